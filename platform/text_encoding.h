@@ -1,0 +1,25 @@
+// GBK <-> UTF-8 at the boundaries that carry GBK (server answers, strategy
+// files, the update request block, legacy databases). Inside the program
+// every text is UTF-8.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// nullopt when the input is not valid in the source encoding (or holds a
+// character the target cannot express).
+std::optional<std::string> GbkToUtf8(std::string_view gbk);
+std::optional<std::string> Utf8ToGbk(std::string_view utf8);
+
+bool IsValidUtf8(std::string_view text);
+
+// Number of whole UTF-8 characters (code points); invalid input counts bytes.
+std::size_t Utf8Length(std::string_view text);
+
+// The first max_chars code points of a valid UTF-8 text.
+std::string Utf8Prefix(std::string_view text, std::size_t max_chars);
+
+}  // namespace platform

@@ -1,0 +1,43 @@
+#include "platform/text_encoding.h"
+
+#include <gtest/gtest.h>
+
+using namespace platform;
+
+TEST(TextEncoding, GbkRoundTrip) {
+    // "浦发银行" in GBK, and a GBK-only character outside GB2312 (镕, 0xE946).
+    const std::string gbk = "\xC6\xD6\xB7\xA2\xD2\xF8\xD0\xD0";
+    EXPECT_EQ(GbkToUtf8(gbk), std::optional<std::string>("浦发银行"));
+    EXPECT_EQ(Utf8ToGbk("浦发银行"), std::optional<std::string>(gbk));
+    EXPECT_EQ(GbkToUtf8("\xE9\x46"), std::optional<std::string>("镕"));
+    EXPECT_EQ(GbkToUtf8(""), std::optional<std::string>(""));
+}
+
+TEST(TextEncoding, InvalidInputGivesNothing) {
+    EXPECT_FALSE(GbkToUtf8("\xC6").has_value());        // truncated double byte
+    EXPECT_FALSE(Utf8ToGbk("\xE6\xB5").has_value());    // truncated UTF-8
+    EXPECT_FALSE(Utf8ToGbk("😀").has_value());          // no GBK form
+}
+
+TEST(TextEncoding, Utf8Validation) {
+    struct Case { const char* name; std::string text; bool valid; };
+    const Case cases[] = {
+        // name            text                 valid
+        {"ascii",          "abc",               true},
+        {"chinese",        "买入",              true},
+        {"gbk bytes",      "\xC2\xF2\xC8\xEB",  false},
+        {"overlong slash", "\xC0\xAF",          false},
+        {"surrogate",      "\xED\xA0\x80",      false},
+        {"cut sequence",   "\xE4\xB9",          false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(IsValidUtf8(c.text), c.valid);
+    }
+}
+
+TEST(TextEncoding, PrefixCountsCharacters) {
+    EXPECT_EQ(Utf8Length("买入ab"), 4u);
+    EXPECT_EQ(Utf8Prefix("买入ab", 1), "买");
+    EXPECT_EQ(Utf8Prefix("ab", 10), "ab");
+}
