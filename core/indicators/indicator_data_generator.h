@@ -37,7 +37,3 @@ protected:
     std::vector<std::vector<float>> lines_;
     std::vector<std::vector<float>> states_;
 };
-
-// The seven generators in creation order (MA, VOL, MACD, KDJ, CCI, RSI,
-// BOLL), with the parameters the data hub gives them.
-std::vector<std::unique_ptr<CIndicatorDataGenerator>> CreateIndicatorGenerators();
