@@ -1,0 +1,104 @@
+// The loopback test server itself: scripted answers, the request log, delays
+// cut short by Stop() and the deadline after which it refuses connections.
+#include "tests/support/http_test_server.h"
+
+#include <curl/curl.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+
+namespace {
+
+using testsupport::HttpRequest;
+using testsupport::HttpResponse;
+using testsupport::HttpTestServer;
+
+struct Reply {
+    CURLcode code = CURLE_OK;
+    long status = 0;
+    std::string body;
+};
+
+size_t Collect(char* data, size_t size, size_t count, void* out) {
+    static_cast<std::string*>(out)->append(data, size * count);
+    return size * count;
+}
+
+Reply Get(const std::string& url, const char* postFields = nullptr) {
+    Reply r;
+    CURL* curl = curl_easy_init();
+    curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(curl, CURLOPT_NOPROXY, "*");
+    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, 5000L);
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, Collect);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &r.body);
+    if (postFields) curl_easy_setopt(curl, CURLOPT_POSTFIELDS, postFields);
+    r.code = curl_easy_perform(curl);
+    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &r.status);
+    curl_easy_cleanup(curl);
+    return r;
+}
+
+TEST(HttpTestServer, AnswersScriptedPathsAndLogsRequests) {
+    HttpTestServer server;
+    server.SetResponse("/a.php", HttpResponse::Of(200, "alpha", {{"X-Test", "1"}}));
+    server.SetHandler("/echo",
+                      [](const HttpRequest& req) { return HttpResponse::Of(201, req.method + ":" + req.body); });
+
+    Reply a = Get(server.Url("/a.php?x=1&y=%20"));
+    EXPECT_EQ(a.code, CURLE_OK);
+    EXPECT_EQ(a.status, 200);
+    EXPECT_EQ(a.body, "alpha");
+
+    Reply echo = Get(server.Url("/echo"), "k=v");
+    EXPECT_EQ(echo.status, 201);
+    EXPECT_EQ(echo.body, "POST:k=v");
+
+    Reply missing = Get(server.Url("/none"));
+    EXPECT_EQ(missing.status, 404);
+
+    auto log = server.Requests();
+    ASSERT_EQ(log.size(), 3u);
+    EXPECT_EQ(log[0].path, "/a.php");
+    EXPECT_EQ(log[0].query, "x=1&y=%20");
+    EXPECT_EQ(log[0].Header("host"), "127.0.0.1:" + std::to_string(server.port()));
+    EXPECT_EQ(server.RequestsFor("/echo").size(), 1u);
+}
+
+TEST(HttpTestServer, RawAndDroppedAnswers) {
+    HttpTestServer server;
+    HttpResponse raw, drop;
+    raw.raw = "HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nhi";
+    drop.closeWithoutAnswer = true;
+    server.SetResponse("/raw", raw);
+    server.SetResponse("/drop", drop);
+    EXPECT_EQ(Get(server.Url("/raw")).body, "hi");
+    EXPECT_NE(Get(server.Url("/drop")).code, CURLE_OK);
+}
+
+TEST(HttpTestServer, StopCutsDelaysShort) {
+    auto start = std::chrono::steady_clock::now();
+    {
+        HttpTestServer server;
+        HttpResponse slow = HttpResponse::Of(200, "late");
+        slow.delay = std::chrono::seconds(30);
+        server.SetResponse("/slow", slow);
+        std::thread client([&] { Get(server.Url("/slow")); });
+        while (server.Requests().empty()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        server.Stop();
+        client.join();
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+}
+
+TEST(HttpTestServer, RefusesConnectionsAfterItsDeadline) {
+    HttpTestServer server(std::chrono::milliseconds(100));
+    server.SetResponse("/a", HttpResponse::Of(200, "a"));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_TRUE(server.stopped());
+    EXPECT_NE(Get(server.Url("/a")).status, 200);
+}
+
+}  // namespace
