@@ -10,14 +10,20 @@ bool Database::Open(const std::string& path) {
     auto lock = Lock();
     if (db_ != nullptr) Close();
     sqlite3* db = nullptr;
-    int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
-                             nullptr);
+    int rc =
+        sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX, nullptr);
     if (rc != SQLITE_OK) {
         sqlite3_close(db);  // a handle may come back even on failure
         return false;
     }
     sqlite3_busy_timeout(db, 5000);
     sqlite3_extended_result_codes(db, 1);
+    // SQLite opens lazily: a directory or a file that is no database only
+    // fails at the first read, so read the header here.
+    if (sqlite3_exec(db, "PRAGMA schema_version", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        sqlite3_close(db);
+        return false;
+    }
     db_ = db;
     return true;
 }
@@ -30,9 +36,17 @@ void Database::Close() {
     }
 }
 
-bool Database::IsOpen() const { return db_ != nullptr; }
+bool Database::IsOpen() const {
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    return db_ != nullptr;
+}
 
 std::unique_lock<std::recursive_mutex> Database::Lock() { return std::unique_lock<std::recursive_mutex>(mutex_); }
+
+bool Database::InTransaction() {
+    auto lock = Lock();
+    return db_ != nullptr && sqlite3_get_autocommit(db_) == 0;
+}
 
 bool Database::Exec(std::string_view sql) {
     auto lock = Lock();
@@ -86,10 +100,23 @@ Statement::Statement(Database& db, std::string_view sql) : lock_(db.Lock()) {
         failed_ = true;
         return;
     }
+    const char* tail = nullptr;
     if (sql.size() > static_cast<std::size_t>(INT_MAX) ||
-        sqlite3_prepare_v2(db.Handle(), sql.data(), static_cast<int>(sql.size()), &stmt_, nullptr) != SQLITE_OK ||
+        sqlite3_prepare_v2(db.Handle(), sql.data(), static_cast<int>(sql.size()), &stmt_, &tail) != SQLITE_OK ||
         stmt_ == nullptr) {
         failed_ = true;
+        return;
+    }
+    // Only the first statement would run; a second one must not vanish
+    // unnoticed. White space, semicolons and comments after it are fine.
+    const char* end = sql.data() + sql.size();
+    if (tail != nullptr && tail < end) {
+        sqlite3_stmt* next = nullptr;
+        sqlite3_prepare_v2(db.Handle(), tail, static_cast<int>(end - tail), &next, nullptr);
+        if (next != nullptr) {
+            sqlite3_finalize(next);
+            failed_ = true;
+        }
     }
 }
 
@@ -181,6 +208,10 @@ TransactionGuard::~TransactionGuard() {
 bool TransactionGuard::Commit() {
     if (!begun_ || finished_) return false;
     finished_ = true;
+    // An I/O error, a full disk or lack of memory inside the batch makes
+    // SQLite roll the whole batch back by itself; what ran after that was
+    // committed one by one, so the batch as a whole has failed.
+    if (!db_.InTransaction()) return false;
     if (db_.Exec("COMMIT")) return true;
     db_.Exec("ROLLBACK");
     return false;

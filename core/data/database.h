@@ -35,6 +35,7 @@ public:
     Database& operator=(const Database&) = delete;
 
     // Opens (creating when missing) in serialized mode with a busy timeout.
+    // False, and nothing open, when the file cannot be read as a database.
     bool Open(const std::string& path);
     void Close();
     bool IsOpen() const;
@@ -52,19 +53,24 @@ public:
     bool Run(std::string_view sql, const std::vector<SqlValue>& values);
 
     // Reads every row as text; nullopt when the statement fails.
-    std::optional<std::vector<TextRow>> QueryText(std::string_view sql,
-                                                  std::initializer_list<SqlValue> values = {});
+    std::optional<std::vector<TextRow>> QueryText(std::string_view sql, std::initializer_list<SqlValue> values = {});
     std::optional<std::vector<TextRow>> QueryText(std::string_view sql, const std::vector<SqlValue>& values);
 
-    // Rows changed by the last statement on this connection.
+    // True between BEGIN and COMMIT (false again when SQLite rolled back).
+    bool InTransaction();
+
+    // Rows changed by the last statement on this connection; hold Lock()
+    // across the statement and this call, or another thread's statement
+    // may come between.
     int Changes();
     std::string LastError();
 
+    // Use only while holding Lock().
     sqlite3* Handle() { return db_; }
 
 private:
     sqlite3* db_ = nullptr;
-    std::recursive_mutex mutex_;
+    mutable std::recursive_mutex mutex_;
 };
 
 // A prepared statement holding the database lock for its whole life: read

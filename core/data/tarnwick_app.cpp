@@ -1,6 +1,5 @@
 #include "core/data/tarnwick_app.h"
 
-#include "core/data/settings.h"
 #include "platform/c_numbers.h"
 
 CTarnwickApp::CTarnwickApp() = default;
@@ -8,6 +7,9 @@ CTarnwickApp::~CTarnwickApp() = default;
 
 void CTarnwickApp::ReadVersionInfo(const platform::VersionSource& source) {
     appName_ = "Velmora";
+    versionText_.clear();
+    versionDigits_.clear();
+    versionNumber_ = 0;
     auto v = source.ProductVersion();
     if (!v) return;  // an unreadable version leaves both texts empty and the number 0
     const auto& q = *v;
@@ -15,5 +17,3 @@ void CTarnwickApp::ReadVersionInfo(const platform::VersionSource& source) {
     versionDigits_ = platform::CFormat("%d%d%d%d", q[0], q[1], q[2], q[3]);
     versionNumber_ = q[0] * 1000 + q[1] * 100 + q[2] * 10 + q[3];
 }
-
-std::string CTarnwickApp::GetSetting(std::string_view item) const { return g_Settings.Get(item); }

@@ -1,0 +1,63 @@
+// CTarnwickApp::LoadSettings and GetSetting: the APPSET table and its
+// in-memory copy g_Settings.
+#include <optional>
+#include <string>
+
+#include "core/data/database.h"
+#include "core/data/settings.h"
+#include "core/data/tarnwick_app.h"
+#include "platform/fixed_addresses.h"
+#include "platform/user_message.h"
+
+namespace {
+
+struct DefaultSetting {
+    const char* item;
+    const char* value;
+};
+// Written into an empty table, in this order.
+const DefaultSetting kDefaultSettings[] = {
+    {"HOST", platform::kDataServerHost},
+    {"MIN_TRADE_NUMS", "1"},
+    {"MAX_TRADE_NUMS", "250"},
+    {"EVOLUTE_STEPS", "60"},
+    {"EVOLUTE_DAYS", "480"},
+    {"MAX_TRADE_LOST", "1.0"},
+    {"BUY_CHARGE", "0.002"},
+    {"SELL_CHARGE", "0.003"},
+};
+
+// Every row as item -> value; nullopt when the read fails or yields no row.
+std::optional<SettingsMap::Items> ReadSettings() {
+    Statement read(g_Database, "SELECT ITEM, SETS FROM APPSET");
+    SettingsMap::Items items;
+    while (read.Step()) items[read.Text(0).value_or("")] = read.Text(1).value_or("");
+    if (read.Failed() || items.empty()) return std::nullopt;
+    return items;
+}
+
+void WriteDefaultSettings() {
+    for (const auto& d : kDefaultSettings) {
+        g_Database.Run("INSERT INTO APPSET (ITEM, SETS, CMMT) VALUES (?, ?, ?)",
+                       {std::string(d.item), std::string(d.value), std::string()});
+    }
+}
+
+}  // namespace
+
+bool CTarnwickApp::LoadSettings() {
+    auto items = ReadSettings();
+    if (!items) {
+        WriteDefaultSettings();
+        items = ReadSettings();
+    }
+    if (!items) {
+        platform::ShowMessage("无法从数据库中取得程序初始设置！", platform::MessageButtons::Ok,
+                              platform::MessageIcon::Error);
+        return false;
+    }
+    g_Settings.Replace(std::move(*items));
+    return true;
+}
+
+std::string CTarnwickApp::GetSetting(std::string_view item) const { return g_Settings.Get(item); }
