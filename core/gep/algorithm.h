@@ -1,0 +1,63 @@
+// The driver of an evolution: test runs of generations until the best
+// fitness stagnates or the run context asks to stop.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "core/gep/population.h"
+#include "core/gep/run_context.h"
+#include "core/gep/training_case.h"
+
+namespace GEP {
+
+class Algorithm {
+public:
+    // Neither the population nor the context is owned; both outlive the driver.
+    Algorithm(Population& population, std::vector<TrainingCase> trainingCases,
+              std::vector<TrainingCase> verificationCases, RunContext& context);
+
+    void setVerificationCases(std::vector<TrainingCase> cases) { m_verificationCases = std::move(cases); }
+    void setGenerations(unsigned generations) { Generations = generations; }
+    void setTestRuns(unsigned testRuns) { TestRuns = testRuns; }
+    // Null restores the generic evaluation. Not owned.
+    void setEvaluator(GenerationEvaluator* evaluator) { m_evaluator = evaluator; }
+
+    // The whole evolution; the result is the population's best-ever individual.
+    void run();
+
+    // Every individual of the current generation over the cases, then its fitness.
+    void evaluate(const std::vector<TrainingCase>& cases);
+    // The generic evaluation, also the reference for a faster evaluator.
+    void evaluateGeneric(const std::vector<BasicIndividual*>& individuals, const std::vector<TrainingCase>& cases);
+    // Randomises invalid individuals until they evaluate without failure.
+    void reinitInvalid();
+    // Resets best's per-evaluation state, then sets the terminal values from
+    // each training case in order and lets logCase process it.
+    void replayBest(BasicIndividual& best, const std::function<void(const TrainingCase&)>& logCase) const;
+
+    const std::vector<TrainingCase>& trainingCases() const { return m_trainingCases; }
+    const std::vector<TrainingCase>& verificationCases() const { return m_verificationCases; }
+    Population& population() { return m_population; }
+    unsigned generations() const { return Generations; }
+    unsigned testRuns() const { return TestRuns; }
+    // Generations produced in the current test run.
+    unsigned generation() const { return m_generation; }
+
+    // Rounds of re-initialisation before an individual that stays invalid is
+    // kept with its last random chromosome.
+    static constexpr int kMaxReinitRounds = 100;
+
+private:
+    Population& m_population;
+    std::vector<TrainingCase> m_trainingCases;
+    std::vector<TrainingCase> m_verificationCases;
+    RunContext& m_context;
+    GenerationEvaluator* m_evaluator = nullptr;
+    unsigned TestRuns = 10;
+    unsigned Generations = 30;  // held for the caller; the stop rule is the stagnation count
+    unsigned m_generation = 0;
+};
+
+}  // namespace GEP
