@@ -1,0 +1,6 @@
+#include "core/data/strategy_context.h"
+
+void StrategyContext::ResetForEvolution() {
+    trades.clear();
+    progress.clear();
+}

@@ -1,0 +1,110 @@
+#include "tests/support/fixture_db.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <sstream>
+#include <vector>
+
+#include "core/data/tarnwick_app.h"
+#include "platform/c_numbers.h"
+
+namespace testsupport {
+
+namespace {
+
+std::vector<std::vector<std::string>> Words(std::string_view lines) {
+    std::vector<std::vector<std::string>> out;
+    std::istringstream in{std::string(lines)};
+    std::string line;
+    while (std::getline(in, line)) {
+        std::istringstream words(line);
+        std::vector<std::string> row;
+        for (std::string w; words >> w;) row.push_back(w);
+        if (!row.empty()) out.push_back(std::move(row));
+    }
+    return out;
+}
+
+SqlValue Number(const std::string& word) {
+    if (word == "-") return nullptr;
+    return platform::TextToDouble(word);
+}
+
+void Insert(std::string_view sql, const std::vector<std::vector<SqlValue>>& rows) {
+    TransactionGuard transaction(g_Database);
+    ASSERT_TRUE(transaction.Begun());
+    for (const auto& row : rows) ASSERT_TRUE(g_Database.Run(sql, row)) << g_Database.LastError();
+    ASSERT_TRUE(transaction.Commit());
+}
+
+}  // namespace
+
+bool OpenFixtureDatabase() { return theApp.OpenDatabase(); }
+
+void AddDailyBars(const std::string& market, const std::string& code, std::string_view lines) {
+    std::vector<std::vector<SqlValue>> rows;
+    for (const auto& w : Words(lines)) {
+        ASSERT_EQ(w.size(), 6u) << "bar line needs date open high low close volume";
+        rows.push_back({market, code, static_cast<std::int64_t>(platform::TextToInt(w[0])), Number(w[1]), Number(w[2]),
+                        Number(w[3]), Number(w[4]), Number(w[5])});
+    }
+    Insert("INSERT INTO DAILY (MARKET, CODE, DDATE, DOPEN, DHIGH, DLOW, DCLOSE, VOLUME) VALUES (?,?,?,?,?,?,?,?)",
+           rows);
+}
+
+void AddDividends(const std::string& market, const std::string& code, std::string_view lines) {
+    std::vector<std::vector<SqlValue>> rows;
+    for (const auto& w : Words(lines)) {
+        ASSERT_EQ(w.size(), 6u) << "dividend line needs date songgu zhuanzheng paixi peigu ppeigu";
+        rows.push_back({market, code, static_cast<std::int64_t>(platform::TextToInt(w[0])), Number(w[1]), Number(w[2]),
+                        Number(w[3]), Number(w[4]), Number(w[5])});
+    }
+    Insert(
+        "INSERT INTO DIVIDEND (MARKET, CODE, DDATE, SONGGU, ZHUANZHENG, PAIXI, PEIGU, PPEIGU)"
+        " VALUES (?,?,?,?,?,?,?,?)",
+        rows);
+}
+
+void AddStockCodes(std::string_view lines) {
+    std::vector<std::vector<SqlValue>> rows;
+    std::int64_t n = 0;
+    for (const auto& w : Words(lines)) {
+        ASSERT_EQ(w.size(), 5u) << "code line needs market code abbreviation pinyin ptype";
+        rows.push_back({++n, w[0], w[1], w[2], w[3], static_cast<std::int64_t>(platform::TextToInt(w[4]))});
+    }
+    Insert("INSERT INTO STOCKCODE (DDATE, MARKET, CODE, ABBR, PINYIN, PTYPE) VALUES (?,?,?,?,?,?)", rows);
+}
+
+void AddSecret(const SecretRow& row) {
+    auto orNull = [](const auto& value) -> SqlValue {
+        if (!value) return nullptr;
+        using T = std::decay_t<decltype(*value)>;
+        if constexpr (std::is_same_v<T, long long>) {
+            return static_cast<std::int64_t>(*value);
+        } else {
+            return *value;
+        }
+    };
+    Insert("INSERT INTO SECRET (MARKET, CODE, VRSN, NUMS, LENG, GENE, CRPT) VALUES (?,?,?,?,?,?,?)",
+           {{row.market, row.code, static_cast<std::int64_t>(row.version), orNull(row.nums), orNull(row.leng),
+             orNull(row.gene), orNull(row.report)}});
+}
+
+std::string MakeBarLines(int count, int firstDate) {
+    using namespace std::chrono;
+    sys_days day = year_month_day{year{firstDate / 10000}, month{static_cast<unsigned>(firstDate / 100 % 100)},
+                                  std::chrono::day{static_cast<unsigned>(firstDate % 100)}};
+    std::string out;
+    for (int i = 0; i < count; ++i, day += days{1}) {
+        const year_month_day ymd{day};
+        const int date = int(ymd.year()) * 10000 + static_cast<int>(unsigned(ymd.month())) * 100 +
+                         static_cast<int>(unsigned(ymd.day()));
+        const double close = 10.0 + (i % 40) * 0.1;
+        out += platform::CFormat("%d %.2f %.2f %.2f %.2f %d\n", date, close - 0.05, close + 0.2, close - 0.2, close,
+                                 10000 + (i % 7) * 1000);
+    }
+    return out;
+}
+
+}  // namespace testsupport

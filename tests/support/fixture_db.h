@@ -1,0 +1,44 @@
+// Fills the database of the current working directory from short text that a
+// reader can check by eye. The database is created through
+// theApp.OpenDatabase(), so it has the program's own schema.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "core/data/database.h"
+
+namespace testsupport {
+
+// Opens (creating) the database in the working directory; false on failure.
+bool OpenFixtureDatabase();
+
+// DAILY rows, a bar per line: "yyyymmdd open high low close volume";
+// a volume of "-" is stored as NULL. Blank lines are skipped.
+void AddDailyBars(const std::string& market, const std::string& code, std::string_view lines);
+
+// DIVIDEND rows, an event per line: "yyyymmdd songgu zhuanzheng paixi peigu ppeigu".
+void AddDividends(const std::string& market, const std::string& code, std::string_view lines);
+
+// STOCKCODE rows, a stock per line: "market code abbreviation pinyin ptype"
+// (DDATE is stored as 0 plus the line number, keeping repeated codes apart).
+void AddStockCodes(std::string_view lines);
+
+// One SECRET row; unset values are stored as NULL.
+struct SecretRow {
+    std::string market;
+    std::string code;
+    int version = 0;
+    std::optional<long long> nums;
+    std::optional<long long> leng;
+    std::optional<Blob> gene;
+    std::optional<std::string> report;
+};
+void AddSecret(const SecretRow& row);
+
+// count bars on consecutive calendar days from firstDate, as AddDailyBars
+// lines; prices move in a slow saw-tooth so indicators have something to do.
+std::string MakeBarLines(int count, int firstDate);
+
+}  // namespace testsupport
