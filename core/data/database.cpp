@@ -43,11 +43,6 @@ bool Database::IsOpen() const {
 
 std::unique_lock<std::recursive_mutex> Database::Lock() { return std::unique_lock<std::recursive_mutex>(mutex_); }
 
-bool Database::InTransaction() {
-    auto lock = Lock();
-    return db_ != nullptr && sqlite3_get_autocommit(db_) == 0;
-}
-
 bool Database::Exec(std::string_view sql) {
     auto lock = Lock();
     if (db_ == nullptr) return false;
@@ -208,10 +203,6 @@ TransactionGuard::~TransactionGuard() {
 bool TransactionGuard::Commit() {
     if (!begun_ || finished_) return false;
     finished_ = true;
-    // An I/O error, a full disk or lack of memory inside the batch makes
-    // SQLite roll the whole batch back by itself; what ran after that was
-    // committed one by one, so the batch as a whole has failed.
-    if (!db_.InTransaction()) return false;
     if (db_.Exec("COMMIT")) return true;
     db_.Exec("ROLLBACK");
     return false;

@@ -56,9 +56,6 @@ public:
     std::optional<std::vector<TextRow>> QueryText(std::string_view sql, std::initializer_list<SqlValue> values = {});
     std::optional<std::vector<TextRow>> QueryText(std::string_view sql, const std::vector<SqlValue>& values);
 
-    // True between BEGIN and COMMIT (false again when SQLite rolled back).
-    bool InTransaction();
-
     // Rows changed by the last statement on this connection; hold Lock()
     // across the statement and this call, or another thread's statement
     // may come between.
