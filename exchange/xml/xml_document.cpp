@@ -1,0 +1,75 @@
+#include "exchange/xml/xml_document.h"
+
+#include <libxml/parser.h>
+#include <libxml/tree.h>
+
+#include <climits>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "exchange/xml/xml_setup.h"
+#include "platform/text_encoding.h"
+
+using xml::detail::DocumentHolder;
+using xml::detail::QuietErrors;
+
+namespace {
+
+// No entity substitution and no DTD loading keep external entities out;
+// NONET keeps the parser off the network.
+constexpr int kParseOptions = XML_PARSE_NONET | XML_PARSE_NOBLANKS | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
+
+}  // namespace
+
+void CXmlDocument::Close() {
+    document_.reset();
+    path_.clear();
+}
+
+bool CXmlDocument::Parse(std::string_view bytes, const char* encoding) {
+    if (bytes.size() > static_cast<size_t>(INT_MAX)) return false;
+    xml::InitXmlLayer();
+    QuietErrors quiet;
+    xmlParserCtxtPtr context = xmlNewParserCtxt();
+    if (context == nullptr) return false;
+    int options = kParseOptions | (encoding != nullptr ? XML_PARSE_IGNORE_ENC : 0);
+    xmlDocPtr doc =
+        xmlCtxtReadMemory(context, bytes.data(), static_cast<int>(bytes.size()), nullptr, encoding, options);
+    bool wellFormed = doc != nullptr && context->wellFormed;
+    xmlFreeParserCtxt(context);
+    if (!wellFormed) {
+        if (doc != nullptr) xmlFreeDoc(doc);
+        return false;
+    }
+    document_ = std::make_shared<DocumentHolder>(doc);
+    return true;
+}
+
+bool CXmlDocument::Open(const std::string& path) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) return false;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) return false;
+    Close();
+    path_ = path;
+    return Parse(bytes, nullptr);
+}
+
+bool CXmlDocument::LoadXml(std::string_view gbkText) {
+    Close();
+    std::optional<std::string> utf8 = platform::GbkToUtf8(gbkText);
+    if (!utf8) return false;
+    return Parse(*utf8, "UTF-8");
+}
+
+std::unique_ptr<CXmlElement> CXmlDocument::GetRoot() const {
+    if (!document_) return std::make_unique<CXmlElement>();
+    return std::make_unique<CXmlElement>(document_, xmlDocGetRootElement(document_->doc));
+}
+
+std::unique_ptr<CXmlElementList> CXmlDocument::SelectNodes(const std::string& xpath) const {
+    return GetRoot()->SelectNodes(xpath);
+}
