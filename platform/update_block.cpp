@@ -1,0 +1,102 @@
+#include "platform/update_block.h"
+
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "platform/text_encoding.h"
+
+namespace platform {
+namespace {
+
+bool OwnedByUser(const struct stat& info) { return info.st_uid == ::geteuid(); }
+
+// A block left by an earlier run of ours (one that did not exit cleanly) is
+// removed; somebody else's block is never touched.
+bool RemoveStaleBlock(const std::string& name) {
+    const int fd = ::shm_open(name.c_str(), O_RDONLY | O_CLOEXEC, 0);
+    if (fd < 0) return errno == ENOENT;
+    struct stat info {};
+    const bool ours = ::fstat(fd, &info) == 0 && OwnedByUser(info);
+    ::close(fd);
+    return ours && ::shm_unlink(name.c_str()) == 0;
+}
+
+}  // namespace
+
+UpdateBlockWriter::UpdateBlockWriter(std::string name) : name_(std::move(name)) {}
+
+UpdateBlockWriter::~UpdateBlockWriter() { Remove(); }
+
+void UpdateBlockWriter::Remove() {
+    if (fd_ < 0) return;
+    // Unlink only while the name still refers to the block we created.
+    struct stat mine {
+    }, named{};
+    const int fd = ::shm_open(name_.c_str(), O_RDONLY | O_CLOEXEC, 0);
+    if (fd >= 0) {
+        if (::fstat(fd_, &mine) == 0 && ::fstat(fd, &named) == 0 && mine.st_dev == named.st_dev &&
+            mine.st_ino == named.st_ino) {
+            ::shm_unlink(name_.c_str());
+        }
+        ::close(fd);
+    }
+    ::close(fd_);
+    fd_ = -1;
+}
+
+bool UpdateBlockWriter::Write(std::string_view utf8_text) {
+    Remove();
+    const std::optional<std::string> gbk = Utf8ToGbk(utf8_text);
+    if (!gbk || gbk->size() >= kUpdateBlockSize || gbk->find('\0') != std::string::npos) return false;
+
+    int fd = ::shm_open(name_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0 && errno == EEXIST && RemoveStaleBlock(name_)) {
+        fd = ::shm_open(name_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    }
+    if (fd < 0) return false;
+
+    bool written = false;
+    if (::ftruncate(fd, static_cast<off_t>(kUpdateBlockSize)) == 0) {
+        void* view = ::mmap(nullptr, kUpdateBlockSize, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+        if (view != MAP_FAILED) {
+            // A new block is zero-filled, so the text ends with its zero byte.
+            std::memcpy(view, gbk->data(), gbk->size());
+            written = ::msync(view, kUpdateBlockSize, MS_SYNC) == 0;
+            ::munmap(view, kUpdateBlockSize);
+        }
+    }
+    if (!written) {
+        ::shm_unlink(name_.c_str());
+        ::close(fd);
+        return false;
+    }
+    fd_ = fd;
+    return true;
+}
+
+std::optional<std::string> ReadUpdateBlock(const std::string& name) {
+    const int fd = ::shm_open(name.c_str(), O_RDONLY | O_CLOEXEC, 0);
+    if (fd < 0) return std::nullopt;
+
+    std::optional<std::string> text;
+    struct stat info {};
+    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && OwnedByUser(info) && (info.st_mode & 022) == 0 &&
+        info.st_size == static_cast<off_t>(kUpdateBlockSize)) {
+        void* view = ::mmap(nullptr, kUpdateBlockSize, PROT_READ, MAP_SHARED, fd, 0);
+        if (view != MAP_FAILED) {
+            // The text ends at the first zero byte, or at the end of the block.
+            const char* bytes = static_cast<const char*>(view);
+            text.emplace(bytes, ::strnlen(bytes, kUpdateBlockSize));
+            ::munmap(view, kUpdateBlockSize);
+        }
+    }
+    ::close(fd);
+    return text;
+}
+
+}  // namespace platform

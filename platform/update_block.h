@@ -1,0 +1,45 @@
+// The update request block: a small shared-memory text through which the
+// main program tells the updater where the md5 list lies. The text is
+// key=value lines joined by CR LF, NUL-terminated, GBK inside the block.
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+inline constexpr char kUpdateBlockName[] = "/morvathsoft.live.update";
+inline constexpr std::size_t kUpdateBlockSize = 4096;
+
+// Creates the block for the life of this object (the main program keeps it
+// until it exits) and removes it again on destruction.
+class UpdateBlockWriter {
+public:
+    explicit UpdateBlockWriter(std::string name = kUpdateBlockName);
+    ~UpdateBlockWriter();
+    UpdateBlockWriter(const UpdateBlockWriter&) = delete;
+    UpdateBlockWriter& operator=(const UpdateBlockWriter&) = delete;
+
+    // Creates the block readable and writable by the user only, after
+    // removing a stale block of the same user, and writes the UTF-8 text as
+    // GBK with its terminating zero. False when the block cannot be created,
+    // or the text has no GBK form or does not fit; nothing is left behind then.
+    bool Write(std::string_view utf8_text);
+
+private:
+    void Remove();
+
+    std::string name_;
+    int fd_ = -1;
+};
+
+// The block's text up to its terminating zero (GBK, as stored), or nullopt
+// when there is no block we can trust: missing, not owned by the current
+// user, writable by anybody else, or not of the block's size.
+std::optional<std::string> ReadUpdateBlock(const std::string& name = kUpdateBlockName);
+
+}  // namespace platform

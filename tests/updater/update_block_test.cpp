@@ -1,0 +1,108 @@
+#include "platform/update_block.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <string>
+
+using namespace platform;
+
+namespace {
+
+// A name of this test process only, so runs never meet the real block.
+std::string UniqueBlockName() {
+    static std::atomic<int> counter{0};
+    return "/tw-update-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+}
+
+// A block made by hand, as somebody else might leave it.
+void MakeRawBlock(const std::string& name, mode_t mode, off_t size, const std::string& text) {
+    const int fd = ::shm_open(name.c_str(), O_RDWR | O_CREAT | O_EXCL, mode);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::fchmod(fd, mode), 0);  // past the umask
+    ASSERT_EQ(::ftruncate(fd, size), 0);
+    ASSERT_EQ(::pwrite(fd, text.data(), text.size(), 0), static_cast<ssize_t>(text.size()));
+    ::close(fd);
+}
+
+class UpdateBlock : public ::testing::Test {
+protected:
+    void TearDown() override { ::shm_unlink(name.c_str()); }
+    std::string name = UniqueBlockName();
+};
+
+}  // namespace
+
+TEST_F(UpdateBlock, WrittenTextReadsBackAsGbk) {
+    UpdateBlockWriter writer(name);
+    ASSERT_TRUE(writer.Write("md5list=https://h/2/md5list.txt\r\ncaption=Veltram -在线升级程序"));
+    // "在线升级程序" in GBK.
+    EXPECT_EQ(ReadUpdateBlock(name), std::optional<std::string>("md5list=https://h/2/md5list.txt\r\ncaption=Veltram -"
+                                                                "\xD4\xDA\xCF\xDF\xC9\xFD\xBC\xB6\xB3\xCC\xD0\xF2"));
+
+    struct stat info {};
+    const int fd = ::shm_open(name.c_str(), O_RDONLY, 0);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::fstat(fd, &info), 0);
+    ::close(fd);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+    EXPECT_EQ(info.st_size, static_cast<off_t>(kUpdateBlockSize));
+}
+
+TEST_F(UpdateBlock, WriterRemovesItsBlockAtTheEnd) {
+    {
+        UpdateBlockWriter writer(name);
+        ASSERT_TRUE(writer.Write("a=1"));
+        EXPECT_TRUE(ReadUpdateBlock(name).has_value());
+    }
+    EXPECT_FALSE(ReadUpdateBlock(name).has_value());
+}
+
+TEST_F(UpdateBlock, StaleBlockOfOursIsReplaced) {
+    MakeRawBlock(name, 0600, kUpdateBlockSize, "md5list=old-and-longer-than-the-new-text");
+    UpdateBlockWriter writer(name);
+    ASSERT_TRUE(writer.Write("md5list=new"));
+    EXPECT_EQ(ReadUpdateBlock(name), std::optional<std::string>("md5list=new"));
+}
+
+TEST_F(UpdateBlock, TextMustFitWithItsZero) {
+    UpdateBlockWriter writer(name);
+    EXPECT_FALSE(writer.Write(std::string(kUpdateBlockSize, 'x')));
+    EXPECT_FALSE(ReadUpdateBlock(name).has_value());
+    EXPECT_TRUE(writer.Write(std::string(kUpdateBlockSize - 1, 'x')));
+    EXPECT_EQ(ReadUpdateBlock(name)->size(), kUpdateBlockSize - 1);
+}
+
+TEST_F(UpdateBlock, UntrustedBlocksCountAsNone) {
+    struct Case {
+        const char* name;
+        mode_t mode;
+        off_t size;
+        bool readable;
+    };
+    const Case cases[] = {
+        // name               mode   size                  readable
+        {"ours, private", 0600, kUpdateBlockSize, true},
+        {"read-only to all", 0644, kUpdateBlockSize, true},
+        {"group-writable", 0620, kUpdateBlockSize, false},
+        {"world-writable", 0606, kUpdateBlockSize, false},
+        {"too small", 0600, 16, false},
+        {"too large", 0600, 2 * kUpdateBlockSize, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        MakeRawBlock(name, c.mode, c.size, "a=1");
+        EXPECT_EQ(ReadUpdateBlock(name).has_value(), c.readable);
+        ::shm_unlink(name.c_str());
+    }
+    EXPECT_FALSE(ReadUpdateBlock(name).has_value());  // missing
+}
+
+TEST_F(UpdateBlock, TextWithoutZeroEndsAtTheBlockEnd) {
+    MakeRawBlock(name, 0600, kUpdateBlockSize, std::string(kUpdateBlockSize, 'v'));
+    EXPECT_EQ(ReadUpdateBlock(name)->size(), kUpdateBlockSize);
+}

@@ -1,0 +1,123 @@
+#include "updater/update_check.h"
+
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <curlpp/Exception.hpp>
+#include <curlpp/cURLpp.hpp>
+#include <optional>
+#include <system_error>
+
+#include "platform/text_encoding.h"
+#include "platform/user_message.h"
+#include "updater/local_files.h"
+#include "updater/md5.h"
+#include "updater/staging_dir.h"
+
+namespace updater {
+namespace {
+
+std::string WithTrailingSlash(std::string dir) {
+    if (dir.empty() || dir.back() != '/') dir += '/';
+    return dir;
+}
+
+// Nothing that failed its transfer or its check stays staged.
+void DiscardStaged(const std::string& target) {
+    std::error_code ignored;
+    std::filesystem::remove(target, ignored);
+}
+
+}  // namespace
+
+UpdateCheck::UpdateCheck(UpdateCheckSettings settings) : settings_(std::move(settings)) {}
+
+void UpdateCheck::ReadParameters(std::string_view command_line_address) {
+    m_params.clear();
+    if (const std::optional<std::string> block = platform::ReadUpdateBlock(settings_.blockName)) {
+        m_params = ParseRequestBlock(*block);
+        return;
+    }
+    m_params["md5list"] = command_line_address.empty() ? settings_.defaultListUrl : std::string(command_line_address);
+}
+
+std::string UpdateCheck::Parameter(const std::string& key) const {
+    const auto it = m_params.find(key);
+    return it == m_params.end() ? std::string() : it->second;
+}
+
+bool UpdateCheck::DownloadFileList(const std::string& list_url) {
+    curlpp::Cleanup cleanup;
+    std::string text;
+    try {
+        if (DownloadToString(list_url, settings_.limits, text) != 200) return false;
+    } catch (const curlpp::RuntimeError& error) {
+        std::fprintf(stderr, "md5 list not loaded: %s\n", error.what());
+        return false;
+    } catch (const curlpp::LogicError& error) {
+        std::fprintf(stderr, "md5 list not loaded: %s\n", error.what());
+        return false;
+    }
+    ParseFileList(list_url, text);
+    return true;
+}
+
+void UpdateCheck::ParseFileList(std::string_view list_url, std::string_view text) {
+    m_baseUrl = BaseUrlOf(list_url);
+    for (auto& [md5, path] : ParseMd5List(text)) m_remoteFiles.emplace(md5, std::move(path));
+}
+
+void UpdateCheck::SetAppDir(const std::filesystem::path& dir) { m_appDir = WithTrailingSlash(dir.string()); }
+
+void UpdateCheck::ScanLocalFiles(const std::filesystem::path& dir) { HashFilesUnder(dir, m_localFiles); }
+
+void UpdateCheck::FindPendingFiles() {
+    for (const auto& [md5, path] : m_remoteFiles) {
+        if (!m_localFiles.contains(md5)) m_pendingFiles.emplace(md5, path);
+    }
+}
+
+bool UpdateCheck::ResolveTempDir() {
+    const std::optional<std::string> dir = ResolveStagingDir();
+    if (!dir) {
+        platform::ShowMessage("无法得到系统临时目录路径", platform::MessageButtons::Ok, platform::MessageIcon::Error);
+        return false;
+    }
+    m_tempDir = *dir;
+    return true;
+}
+
+void UpdateCheck::DownloadUpdates() {
+    curlpp::Cleanup cleanup;
+    for (const auto& [md5, path] : m_pendingFiles) {
+        // The list's own bytes, so the server sees the name it listed.
+        const std::string url = m_baseUrl + platform::Utf8ToGbk(path).value_or(path);
+        const std::string target = m_tempDir + path;
+
+        for (std::size_t slash = path.find('/'); slash != std::string::npos; slash = path.find('/', slash + 1)) {
+            ::mkdir((m_tempDir + path.substr(0, slash + 1)).c_str(), 0700);  // exists already: fine
+        }
+        if (Md5OfFile(target) == md5) continue;  // staged by an earlier run
+
+        try {
+            DownloadToFile(url, settings_.limits, target);
+        } catch (const curlpp::RuntimeError& error) {
+            DiscardStaged(target);
+            platform::ShowMessage(error.what(), platform::MessageButtons::Ok, platform::MessageIcon::Error);
+            m_downloadFailed = true;
+            break;
+        } catch (const curlpp::LogicError& error) {
+            DiscardStaged(target);
+            std::fprintf(stderr, "update not staged: %s\n", error.what());
+            m_downloadFailed = true;
+            break;
+        }
+        if (Md5OfFile(target) != md5) {
+            DiscardStaged(target);
+            std::fprintf(stderr, "%s: MD5 differs from the list\n", path.c_str());
+            m_downloadFailed = true;
+        }
+    }
+}
+
+}  // namespace updater
