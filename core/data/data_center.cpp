@@ -24,9 +24,12 @@ std::unique_ptr<CIndicatorDataGenerator> MakeGenerator(std::vector<float> params
     return generator;
 }
 
-float TextToFloat(const std::optional<std::string>& text) {
-    return static_cast<float>(platform::TextToDouble(text.value_or(std::string())));
-}
+// A stored number as single precision; NULL reads as 0. Numbers are read
+// directly rather than through their text form: formatting 7200 values per
+// load as text costs more than the whole query, and rounds the same.
+float FloatAt(const Statement& row, int column) { return static_cast<float>(row.Double(column)); }
+
+int IntAt(const Statement& row, int column) { return platform::TruncateToInt(static_cast<double>(row.Int64(column))); }
 
 std::string UpperAscii(std::string text) {
     for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -65,9 +68,9 @@ std::optional<std::vector<DailyRow>> ReadNewestBars(std::string_view code, std::
     std::vector<DailyRow> rows;
     rows.reserve(kMaxLoadedBars);
     while (query.Step()) {
-        rows.push_back({TextToFloat(query.Text(0)), TextToFloat(query.Text(1)), TextToFloat(query.Text(2)),
-                        TextToFloat(query.Text(3)), TextToFloat(query.Text(4)),  // a NULL volume counts as 0
-                        platform::TextToInt(query.Text(5).value_or(std::string()))});
+        rows.push_back({FloatAt(query, 0), FloatAt(query, 1), FloatAt(query, 2), FloatAt(query, 3),
+                        FloatAt(query, 4),  // a NULL volume counts as 0
+                        IntAt(query, 5)});
     }
     if (query.Failed()) return std::nullopt;
     return rows;
@@ -86,9 +89,8 @@ std::vector<DividendEvent> ReadDividends(const std::string& code, const std::str
     query.Bind(1, market).Bind(2, code);
     if (!query.Ok()) return events;
     while (query.Step()) {
-        events.push_back({platform::TextToInt(query.Text(0).value_or(std::string())), TextToFloat(query.Text(1)),
-                          TextToFloat(query.Text(2)), TextToFloat(query.Text(3)), TextToFloat(query.Text(4)),
-                          TextToFloat(query.Text(5))});
+        events.push_back({IntAt(query, 0), FloatAt(query, 1), FloatAt(query, 2), FloatAt(query, 3), FloatAt(query, 4),
+                          FloatAt(query, 5)});
     }
     // A failed read adjusts nothing rather than part of the events.
     if (query.Failed()) events.clear();

@@ -1,0 +1,109 @@
+// Times, in one run, the bare SQLite query for a stock's newest 1200 bars
+// against the whole CDataCenter::LoadStock (query, dividend adjustment,
+// seven indicator generators). Goal: LoadStock within 1.5x of the query.
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/data/data_center.h"
+#include "core/data/database.h"
+#include "core/data/tarnwick_app.h"
+
+namespace {
+
+constexpr int kStoredBars = 1500;
+constexpr int kStocks = 20;
+constexpr int kRounds = 500;
+
+void FillDatabase() {
+    TransactionGuard transaction(g_Database);
+    for (int s = 0; s < kStocks; ++s) {
+        const std::string code = std::to_string(600000 + s);
+        for (int i = 0; i < kStoredBars; ++i) {
+            const double close = 10.0 + (i % 40) * 0.1 + s * 0.01;
+            g_Database.Run("INSERT INTO DAILY VALUES (?,?,?,?,?,?,?,?)",
+                           {std::string("SS"), code, static_cast<std::int64_t>(19000101 + i), close - 0.05, close + 0.2,
+                            close - 0.2, close, static_cast<double>(10000 + (i % 7) * 1000)});
+        }
+        for (int d = 0; d < 12; ++d) {
+            g_Database.Run(
+                "INSERT INTO DIVIDEND VALUES (?,?,?,?,?,?,?,?)",
+                {std::string("SS"), code, static_cast<std::int64_t>(19000101 + 100 * d + 50), 1.0, 0.5, 1.2, 0.3, 5.0});
+        }
+    }
+    transaction.Commit();
+}
+
+// The same query as LoadStock, every value read, nothing else.
+void BareQuery() {
+    auto lock = g_Database.Lock();
+    sqlite3_stmt* stmt = nullptr;
+    sqlite3_prepare_v2(g_Database.Handle(),
+                       "SELECT DOPEN, DHIGH, DLOW, DCLOSE, VOLUME, DDATE FROM DAILY"
+                       " WHERE MARKET = ? AND CODE = ? ORDER BY DDATE DESC LIMIT 1200",
+                       -1, &stmt, nullptr);
+    sqlite3_bind_text(stmt, 1, "SS", -1, SQLITE_STATIC);
+    sqlite3_bind_text(stmt, 2, "600007", -1, SQLITE_STATIC);
+    double sum = 0;
+    while (sqlite3_step(stmt) == SQLITE_ROW) {
+        for (int c = 0; c < 6; ++c) sum += sqlite3_column_double(stmt, c);
+    }
+    sqlite3_finalize(stmt);
+    if (sum <= 0) std::printf("unexpected empty result\n");
+}
+
+double Micros(const std::function<void()>& work) {
+    const auto start = std::chrono::steady_clock::now();
+    work();
+    return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
+}
+
+double Median(std::vector<double> times) {
+    std::nth_element(times.begin(), times.begin() + times.size() / 2, times.end());
+    return times[times.size() / 2];
+}
+
+}  // namespace
+
+int main() {
+    const auto dir = std::filesystem::temp_directory_path() / ("load_stock_bench_" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir);
+    const auto previous = std::filesystem::current_path();
+    std::filesystem::current_path(dir);
+    if (!theApp.OpenDatabase()) {
+        std::printf("cannot create the benchmark database\n");
+        return 1;
+    }
+    FillDatabase();
+
+    CDataCenter hub;
+    bool loaded = true;
+    BareQuery();  // warm the page cache for both
+    // Interleaved, so both see the same machine load.
+    std::vector<double> queryTimes, loadTimes, generateTimes;
+    for (int r = 0; r < kRounds; ++r) {
+        queryTimes.push_back(Micros(BareQuery));
+        loadTimes.push_back(Micros([&] { loaded = hub.LoadStock("600007", "SS") && loaded; }));
+        generateTimes.push_back(Micros([&] { hub.ToggleAdjusted(); }));
+    }
+    const double query = Median(queryTimes);
+    const double load = Median(loadTimes);
+
+    std::printf("bars loaded:            %zu\n", hub.Dates().size());
+    std::printf("bare query (1200 bars): %8.1f us\n", query);
+    std::printf("LoadStock:              %8.1f us\n", load);
+    std::printf("  of which generators:  %8.1f us (a toggle: copy and regenerate)\n", Median(generateTimes));
+    std::printf("ratio:                  %8.2f (goal 1.50 or less)\n", load / query);
+
+    g_Database.Close();
+    std::filesystem::current_path(previous);
+    std::filesystem::remove_all(dir);
+    return loaded ? 0 : 1;
+}
