@@ -1,0 +1,53 @@
+#include "exchange/sync/worker_launcher.h"
+
+namespace exchange {
+
+bool WorkerLauncher::Start(std::function<void()> routine) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (joining_) return false;
+    ReapFinishedLocked();
+    workers_.emplace_back();
+    Worker* worker = &workers_.back();
+    worker->thread = std::thread([this, worker, routine = std::move(routine)] {
+        routine();
+        std::lock_guard<std::mutex> done(mutex_);
+        worker->finished = true;
+    });
+    return true;
+}
+
+void WorkerLauncher::JoinAll() {
+    std::list<Worker> workers;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        joining_ = true;
+        workers.splice(workers.end(), workers_);
+    }
+    for (auto& worker : workers)
+        if (worker.thread.joinable()) worker.thread.join();
+}
+
+std::size_t WorkerLauncher::RunningCount() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    std::size_t running = 0;
+    for (const auto& worker : workers_) running += worker.finished ? 0 : 1;
+    return running;
+}
+
+void WorkerLauncher::ReapFinishedLocked() {
+    for (auto it = workers_.begin(); it != workers_.end();) {
+        if (it->finished) {
+            it->thread.join();  // already past its last statement
+            it = workers_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+WorkerLauncher& Workers() {
+    static WorkerLauncher launcher;
+    return launcher;
+}
+
+}  // namespace exchange

@@ -1,0 +1,42 @@
+// Starts worker threads and lets the program join them at exit, so no
+// worker outlives the objects it uses. Join only after every report target
+// has gone: a worker blocked in a send to a live window would never end.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <list>
+#include <mutex>
+#include <thread>
+
+namespace exchange {
+
+class WorkerLauncher {
+public:
+    WorkerLauncher() = default;
+    ~WorkerLauncher() { JoinAll(); }
+    WorkerLauncher(const WorkerLauncher&) = delete;
+    WorkerLauncher& operator=(const WorkerLauncher&) = delete;
+
+    // Runs the routine on a new thread; false once JoinAll has begun.
+    bool Start(std::function<void()> routine);
+    // Waits for every worker started so far and refuses new ones.
+    void JoinAll();
+    std::size_t RunningCount() const;
+
+private:
+    struct Worker {
+        std::thread thread;
+        bool finished = false;
+    };
+    void ReapFinishedLocked();
+
+    mutable std::mutex mutex_;
+    std::list<Worker> workers_;
+    bool joining_ = false;
+};
+
+// The program's launcher; start-up's exit joins it.
+WorkerLauncher& Workers();
+
+}  // namespace exchange
