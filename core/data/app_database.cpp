@@ -136,7 +136,7 @@ bool CTarnwickApp::OpenDatabase() {
     if (!g_Database.Open(name) && !g_Database.Open(kDefaultFile)) {
         g_Database.Close();
         platform::ShowMessage("无法打开或创建本地配置信息数据库！", platform::MessageButtons::Ok,
-                              platform::MessageIcon::Error);
+                              platform::MessageIcon::Warning);
         return false;
     }
     for (const char* sql : kSchemaStatements) g_Database.Exec(sql);

@@ -53,7 +53,7 @@ bool CTarnwickApp::LoadSettings() {
     }
     if (!items) {
         platform::ShowMessage("无法从数据库中取得程序初始设置！", platform::MessageButtons::Ok,
-                              platform::MessageIcon::Error);
+                              platform::MessageIcon::Warning);
         return false;
     }
     g_Settings.Replace(std::move(*items));
