@@ -1,7 +1,6 @@
 #include "updater/update_check.h"
 
 #include <gtest/gtest.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
