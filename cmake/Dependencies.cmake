@@ -5,8 +5,15 @@ find_package(LibXml2 REQUIRED)
 find_package(CURL REQUIRED)
 find_package(Boost REQUIRED)
 find_package(Iconv)
-find_package(PkgConfig REQUIRED)
-pkg_check_modules(CURLPP REQUIRED IMPORTED_TARGET curlpp)
+# Debian's curlpp.pc gives relative include and library paths, which CMake
+# rejects in an imported pkg-config target; the library is found directly.
+find_library(TW_CURLPP_LIBRARY NAMES curlpp REQUIRED)
+find_path(TW_CURLPP_INCLUDE_DIR curlpp/Easy.hpp REQUIRED)
+add_library(curlpp::curlpp UNKNOWN IMPORTED)
+set_target_properties(curlpp::curlpp PROPERTIES
+  IMPORTED_LOCATION ${TW_CURLPP_LIBRARY}
+  INTERFACE_INCLUDE_DIRECTORIES ${TW_CURLPP_INCLUDE_DIR}
+  INTERFACE_LINK_LIBRARIES CURL::libcurl)
 find_package(GTest REQUIRED)
 if(TARNWICK_BENCHMARKS)
   find_package(benchmark REQUIRED)
