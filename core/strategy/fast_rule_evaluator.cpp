@@ -156,6 +156,8 @@ const std::uint64_t* FastRuleEvaluator::evaluateGene(const std::int16_t* gene, s
 bool FastRuleEvaluator::evaluate(const std::int16_t* symbols, std::size_t count, SignalBits& out) {
     if (!usable_ || count != shape_.geneLength * shape_.geneCount || shape_.geneCount == 0) return false;
     if (out.size() != caseCount()) out = SignalBits(caseCount());
+    // Without cases nothing is evaluated, as case by case.
+    if (caseCount() == 0) return true;
     std::uint64_t* acc = out.words();
     for (std::size_t g = 0; g < shape_.geneCount; ++g) {
         const std::uint64_t* v = evaluateGene(symbols + g * shape_.geneLength, scratch_.data());
@@ -166,7 +168,7 @@ bool FastRuleEvaluator::evaluate(const std::int16_t* symbols, std::size_t count,
             ApplyTwo(shape_.linking, acc, v, acc, words_);
         }
     }
-    if (words_ > 0) acc[words_ - 1] &= out.lastWordMask();
+    acc[words_ - 1] &= out.lastWordMask();
     return true;
 }
 

@@ -87,6 +87,7 @@ private:
 
 template <typename Open, typename Close>
 void FastRuleEvaluator::forEachTrade(const SignalBits& signals, bool holding, Open open, Close close) {
+    if (signals.size() != caseCount()) return;
     // The trading decision per case: the signal, with the last case off.
     for (std::size_t w = 0; w < words_; ++w) trade_.words()[w] = signals.words()[w] & ~lastCases_.words()[w];
     const std::size_t n = caseCount();

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <numeric>
+#include <thread>
 #include <vector>
 
 #include "core/data/data_center.h"
@@ -27,6 +31,44 @@ public:
     int stopAtProgress = -1;
     std::vector<EvolutionSnapshot> snapshots;
     int done = 0;
+};
+
+// Forwards every report to another thread, as the GUI does, and waits until
+// that thread has handled it.
+class ForwardingTarget : public EvolutionReportTarget {
+public:
+    enum class Report { None, Progress, Done };
+
+    void OnEvolutionProgress() override { Forward(Report::Progress); }
+    void OnEvolutionDone() override { Forward(Report::Done); }
+
+    // On the receiving thread: the next report, or None after the time-out.
+    Report Next() {
+        std::unique_lock<std::mutex> lock(mutex_);
+        if (!changed_.wait_for(lock, kTimeout, [&] { return pending_ != Report::None; })) return Report::None;
+        return pending_;
+    }
+    void Handled() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        pending_ = Report::None;
+        changed_.notify_all();
+    }
+
+    bool timedOut = false;  // written by the worker only
+
+private:
+    static constexpr auto kTimeout = std::chrono::seconds(60);
+
+    void Forward(Report report) {
+        std::unique_lock<std::mutex> lock(mutex_);
+        pending_ = report;
+        changed_.notify_all();
+        if (!changed_.wait_for(lock, kTimeout, [&] { return pending_ == Report::None; })) timedOut = true;
+    }
+
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    Report pending_ = Report::None;
 };
 
 // What one run leaves behind, for comparing runs.
@@ -209,6 +251,40 @@ TEST_F(EvolutionTest, FastAndGenericRunsAreIdentical) {
         EXPECT_EQ(fast.genes, generic.genes);
         EXPECT_EQ(fast.signals, generic.signals);
     }
+}
+
+// The worker on its own thread, the reports handled on another: the
+// receiver copies the results inside each report and stops the run from its
+// own thread.
+TEST_F(EvolutionTest, ReportsHandOverToAnotherThreadRace) {
+    LoadBars(120);
+    SetTrainingDays(960);
+    ForwardingTarget forwarding;
+    StrategyContext& c = g_DataCenter.Context();
+    c.notifyWindow = &forwarding;
+    c.evolutionSteps = 1000;
+    c.keepRunning = true;
+    std::thread worker([] { RunStrategyEvolution(nullptr); });
+
+    std::vector<EvolutionSnapshot> seen;
+    int done = 0;
+    while (done == 0) {
+        const auto report = forwarding.Next();
+        if (report == ForwardingTarget::Report::None) break;
+        if (report == ForwardingTarget::Report::Progress) {
+            seen.push_back(TakeEvolutionSnapshot(c));
+            if (seen.size() == 3) c.keepRunning = false;
+        } else {
+            ++done;
+        }
+        forwarding.Handled();
+    }
+    worker.join();
+    EXPECT_FALSE(forwarding.timedOut);
+    EXPECT_EQ(done, 1);
+    ASSERT_EQ(seen.size(), 3u);
+    for (std::size_t g = 0; g < seen.size(); ++g) EXPECT_EQ(seen[g].progress.size(), g + 1);
+    EXPECT_EQ(c.genes.size(), 69u);
 }
 
 }  // namespace
