@@ -12,7 +12,6 @@
 inline constexpr int kRuleTerminals = 21;
 inline constexpr int kRuleHeadLength = 11;
 inline constexpr int kRuleGenes = 3;
-inline constexpr int kRuleGeneLength = 23;  // head + tail for the run's function sets
 
 enum class RuleEvaluation {
     Fast,     // the bitset evaluator where it applies
