@@ -26,7 +26,6 @@ public:
     // state reset first, as Algorithm::replayBest with processCaseLogged.
     void replayLogged(TraderIndividual& best, std::vector<TradeRecord>& log);
 
-
 private:
     FastGenerationEvaluator(Algorithm& algorithm, BitRuleShape shape);
 
