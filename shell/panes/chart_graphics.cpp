@@ -6,6 +6,7 @@
 #include <QPointF>
 #include <QRectF>
 #include <QString>
+#include <QTransform>
 #include <algorithm>
 #include <cmath>
 #include <mutex>
@@ -24,6 +25,13 @@ double Bound(float v) { return std::clamp(static_cast<double>(v), -1.0 * kCoordi
 // Qt puts pixel centres at half coordinates; the chart puts them on whole
 // ones, so line coordinates move by half a pixel.
 QPointF Centred(float x, float y) { return {Bound(x) + 0.5, Bound(y) + 0.5}; }
+
+// The pixel whose centre is nearest: the chart puts centres on whole
+// coordinates.
+int NearestPixel(float v) { return static_cast<int>(std::floor(Bound(v) + 0.5)); }
+
+// Longest piece of a slanted line given to the stroker at once.
+constexpr double kPiecePixels = 64;
 
 QColor ToColor(Argb argb) { return QColor::fromRgba(argb); }
 
@@ -85,30 +93,70 @@ void ChartGraphics::Clear(Argb color) {
     painter_.restore();
 }
 
+// Lines are rasterised here rather than by the stroker: the raster engine
+// hands a stroke of more than about a hundred pixels to its worker threads,
+// which costs far more than the drawing. Straight lines become pixel rows or
+// columns filled at once; slanted ones go to the stroker in short pieces.
 void ChartGraphics::DrawLine(const ChartPen& pen, float x1, float y1, float x2, float y2) {
     if (!Finite(x1) || !Finite(y1) || !Finite(x2) || !Finite(y2)) return;
-    painter_.setPen(ToPen(pen));
-    painter_.drawLine(Centred(x1, y1), Centred(x2, y2));
+    if (pen.width <= 1.0f && (x1 == x2 || y1 == y2)) {
+        DrawStraightLine(pen, x1, y1, x2, y2);
+        return;
+    }
+    // A square cap on a one-pixel stroke draws both end pixels, as the
+    // straight lines do; wider pens keep their flat ends.
+    QPen stroke = ToPen(pen);
+    if (pen.width <= 1.0f) stroke.setCapStyle(Qt::SquareCap);
+    painter_.setPen(stroke);
+    const double dx = Bound(x2) - Bound(x1), dy = Bound(y2) - Bound(y1);
+    const int pieces = std::max(1, static_cast<int>(std::ceil(std::max(std::fabs(dx), std::fabs(dy)) / kPiecePixels)));
+    QPointF from = Centred(x1, y1);
+    for (int k = 1; k <= pieces; ++k) {
+        const QPointF to = k == pieces ? Centred(x2, y2) : from + QPointF(dx / pieces, dy / pieces);
+        painter_.drawLine(from, to);
+        from = to;
+    }
+}
+
+void ChartGraphics::DrawStraightLine(const ChartPen& pen, float x1, float y1, float x2, float y2) {
+    // Both ends on their nearest pixels, both included.
+    const int c1 = NearestPixel(x1), c2 = NearestPixel(x2), r1 = NearestPixel(y1), r2 = NearestPixel(y2);
+    const QRect pixels(QPoint(std::min(c1, c2), std::min(r1, r2)), QPoint(std::max(c1, c2), std::max(r1, r2)));
+    if (pen.dashStyle != kDashStyleDot) {
+        painter_.fillRect(pixels, ToColor(pen.color));
+        return;
+    }
+    // One on, one off, starting on at the line's first pixel.
+    const bool across = pixels.height() == 1;
+    QImage dots(across ? 2 : 1, across ? 1 : 2, QImage::Format_ARGB32);
+    dots.fill(Qt::transparent);
+    dots.setPixel(0, 0, pen.color);
+    QBrush brush(dots);
+    brush.setTransform(QTransform::fromTranslate(pixels.left(), pixels.top()));
+    painter_.fillRect(pixels, brush);
 }
 
 void ChartGraphics::DrawLines(const ChartPen& pen, const std::vector<PointF>& points) {
     if (points.size() < 2) return;
-    QPolygonF polygon;
-    polygon.reserve(static_cast<qsizetype>(points.size()));
-    for (const PointF& p : points) {
+    for (const PointF& p : points)
         if (!Finite(p.X) || !Finite(p.Y)) return;
-        polygon.append(Centred(p.X, p.Y));
-    }
-    painter_.setPen(ToPen(pen));
-    painter_.drawPolyline(polygon);
+    for (std::size_t k = 1; k < points.size(); ++k)
+        DrawLine(pen, points[k - 1].X, points[k - 1].Y, points[k].X, points[k].Y);
 }
 
 void ChartGraphics::DrawRectangle(const ChartPen& pen, const RectF& rect) {
     if (!Finite(rect)) return;
+    const float right = rect.X + rect.Width, bottom = rect.Y + rect.Height;
+    if (pen.width <= 1.0f) {
+        DrawStraightLine(pen, rect.X, rect.Y, right, rect.Y);
+        DrawStraightLine(pen, rect.X, bottom, right, bottom);
+        DrawStraightLine(pen, rect.X, rect.Y, rect.X, bottom);
+        DrawStraightLine(pen, right, rect.Y, right, bottom);
+        return;
+    }
     painter_.setPen(ToPen(pen));
     painter_.setBrush(Qt::NoBrush);
-    const QPointF topLeft = Centred(rect.X, rect.Y);
-    painter_.drawRect(QRectF(topLeft, Centred(rect.X + rect.Width, rect.Y + rect.Height)));
+    painter_.drawRect(QRectF(Centred(rect.X, rect.Y), Centred(right, bottom)));
 }
 
 void ChartGraphics::FillRectangle(Argb color, const RectF& rect) {

@@ -70,6 +70,7 @@ public:
 
 private:
     const QFont& Font(const ChartFont& font);
+    void DrawStraightLine(const ChartPen& pen, float x1, float y1, float x2, float y2);
     void DrawVertical(const std::u16string& text, const QFont& font, PointF origin, Argb color);
 
     QPainter& painter_;

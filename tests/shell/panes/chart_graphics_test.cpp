@@ -75,6 +75,31 @@ TEST_F(ChartGraphicsTest, LinesSitOnTheNearestPixelRow) {
     }
 }
 
+TEST_F(ChartGraphicsTest, StraightLinesIncludeBothEnds) {
+    Draw([](ChartGraphics& g) {
+        g.DrawLine(SolidPen(kWhite), 2, 10, 8, 10);
+        g.DrawLine(SolidPen(kWhite), 30, 20.4f, 30, 2);  // drawn upwards
+    });
+    EXPECT_EQ(Row(10, 0, 10), "..#######..");
+    for (int y = 2; y <= 20; ++y) EXPECT_EQ(image.pixel(30, y), kWhite) << y;
+    EXPECT_EQ(image.pixel(30, 21), kBlack);
+}
+
+TEST_F(ChartGraphicsTest, LongSlantedLinesStayUnbroken) {
+    // Long lines go to the stroker in pieces; the pieces must join.
+    Draw([](ChartGraphics& g) { g.DrawLines(SolidPen(kWhite), {{0, 0}, {119, 50}, {10, 59}}); });
+    int previous = -1;
+    for (int x = 0; x < 119; ++x) {
+        int row = -1;
+        for (int y = 0; y < 52; ++y)
+            if (image.pixel(x, y) == kWhite && row < 0) row = y;
+        ASSERT_GE(row, 0) << x;
+        EXPECT_GE(row, previous) << x;
+        EXPECT_LE(row - std::max(previous, 0), 1) << x;
+        previous = row;
+    }
+}
+
 TEST_F(ChartGraphicsTest, RectangleOutlineCoversBothEdges) {
     Draw([](ChartGraphics& g) { g.DrawRectangle(SolidPen(kWhite), {5, 5, 4, 4}); });
     EXPECT_EQ(Row(5, 4, 10), ".#####.");
