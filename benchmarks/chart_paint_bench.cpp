@@ -35,10 +35,10 @@ void FillDatabase() {
         // A saw-tooth with a slow drift, crossing month and year ends.
         const double close = 10.0 + (i % 40) * 0.1 + i * 0.002;
         const int date = 20200101 + (i / 20) % 12 * 100 + (i / 240) * 10000 + i % 20;
-        g_Database.Run("INSERT INTO DAILY VALUES (?,?,?,?,?,?,?,?)",
-                       {std::string("SS"), std::string("000001"), static_cast<std::int64_t>(date),
-                        close - (i % 3 - 1) * 0.05, close + 0.2, close - 0.2, close,
-                        static_cast<double>(10000 + (i % 7) * 1000)});
+        g_Database.Run(
+            "INSERT INTO DAILY VALUES (?,?,?,?,?,?,?,?)",
+            {std::string("SS"), std::string("000001"), static_cast<std::int64_t>(date), close - (i % 3 - 1) * 0.05,
+             close + 0.2, close - 0.2, close, static_cast<double>(10000 + (i % 7) * 1000)});
     }
     transaction.Commit();
 }
