@@ -5,72 +5,108 @@
 #include <cstddef>
 #include <functional>
 
+#include "core/indicators/running_averages.h"
+
+using indicators::WindowUnusable;
+
 namespace {
 
-// True when a window of n cannot be applied to len values; the averages then
-// give zeros and the deviations a copy rather than reading out of bounds.
-bool WindowUnusable(int n, std::size_t len) { return n <= 0 || static_cast<std::size_t>(n) > len; }
+// Window positions are worked in blocks side by side: each keeps its own sums,
+// added in the same order as it would alone, but the independent chains
+// overlap in the CPU instead of waiting on one another.
+constexpr std::size_t kBlock = 8;
 
-float WindowMean(const std::vector<float>& in, std::size_t last, int n) {
-    float sum = 0.0f;
-    for (std::size_t j = last + 1 - n; j <= last; ++j) sum += in[j];
-    return sum / n;
+// `first` points at the oldest value of the first window of the block; the
+// windows of its B positions start at first[0] ... first[B-1].
+template <std::size_t B>
+void BlockMeans(const float* first, int n, float (&mean)[B]) {
+    float sum[B] = {};
+    for (int j = 0; j < n; ++j) {
+        for (std::size_t k = 0; k < B; ++k) sum[k] += first[j + k];
+    }
+    for (std::size_t k = 0; k < B; ++k) mean[k] = sum[k] / n;
 }
 
-// Fills the first n-1 outputs with the first full-window value.
-void RepeatFirstFullWindow(int n, std::vector<float>& out) {
+template <std::size_t B>
+void AvedevBlock(const float* first, int n, float* out) {
+    float mean[B];
+    BlockMeans(first, n, mean);
+    float sum[B] = {};
+    for (int j = 0; j < n; ++j) {
+        for (std::size_t k = 0; k < B; ++k) sum[k] += std::fabs(first[j + k] - mean[k]);
+    }
+    for (std::size_t k = 0; k < B; ++k) out[k] = sum[k] / n;
+}
+
+template <std::size_t B>
+void StdBlock(const float* first, int n, float* out) {
+    float mean[B];
+    BlockMeans(first, n, mean);
+    float sum[B] = {};
+    for (int j = 0; j < n; ++j) {
+        for (std::size_t k = 0; k < B; ++k) {
+            // Each square in double, added to the single-precision sum.
+            const double diff = first[j + k] - mean[k];
+            sum[k] = static_cast<float>(sum[k] + diff * diff);
+        }
+    }
+    for (std::size_t k = 0; k < B; ++k) out[k] = std::sqrt(sum[k] / n);
+}
+
+// Every full window in blocks, the rest one by one; the first n-1 outputs
+// then repeat the first full-window value.
+template <void (*Blocked)(const float*, int, float*), void (*Single)(const float*, int, float*)>
+void FullWindows(int n, const std::vector<float>& in, std::vector<float>& out) {
+    out.assign(in.begin(), in.end());
+    if (WindowUnusable(n, in.size())) return;
+    std::size_t i = n - 1;
+    for (; i + kBlock <= in.size(); i += kBlock) Blocked(&in[i + 1 - n], n, &out[i]);
+    for (; i < in.size(); ++i) Single(&in[i + 1 - n], n, &out[i]);
     std::fill(out.begin(), out.begin() + (n - 1), out[n - 1]);
+}
+
+template <std::size_t B, typename Better>
+void ExtremeBlock(const float* first, int n, float* out, Better better) {
+    float best[B];
+    for (std::size_t k = 0; k < B; ++k) best[k] = first[k];
+    for (int j = 1; j < n; ++j) {
+        for (std::size_t k = 0; k < B; ++k) best[k] = better(first[j + k], best[k]) ? first[j + k] : best[k];
+    }
+    for (std::size_t k = 0; k < B; ++k) out[k] = best[k];
 }
 
 template <typename Better>
 void WindowExtreme(int n, const std::vector<float>& in, std::vector<float>& out, Better better) {
     out.assign(in.begin(), in.end());
     if (n <= 1) return;
-    for (std::size_t i = 0; i < in.size(); ++i) {
-        std::size_t first = i + 1 >= static_cast<std::size_t>(n) ? i + 1 - n : 0;
-        float best = in[first];
-        for (std::size_t j = first + 1; j <= i; ++j) {
-            if (better(in[j], best)) best = in[j];
-        }
-        out[i] = best;
+    const std::size_t len = in.size(), full = static_cast<std::size_t>(n) - 1;
+    // Windows clipped at the series start, from its first value.
+    for (std::size_t i = 1; i < std::min(full, len); ++i) {
+        out[i] = better(in[i], out[i - 1]) ? in[i] : out[i - 1];
     }
+    std::size_t i = full;
+    for (; i + kBlock <= len; i += kBlock) ExtremeBlock<kBlock>(&in[i - full], n, &out[i], better);
+    for (; i < len; ++i) ExtremeBlock<1>(&in[i - full], n, &out[i], better);
 }
 
 }  // namespace
 
 void CSimpleIndicator::MA(int n, const std::vector<float>& in, std::vector<float>& out) {
-    out.assign(in.size(), 0.0f);
-    if (WindowUnusable(n, in.size())) return;
-    float sum = 0.0f;
-    for (int j = 0; j < n; ++j) sum += in[j];
-    out[n - 1] = sum / n;
-    for (std::size_t i = n; i < in.size(); ++i) {
-        // N y(i-1) + x(i) in double, minus x(i-N), rounded to single, then / N.
-        const double grown = static_cast<double>(n) * out[i - 1] + in[i];
-        const float shifted = static_cast<float>(grown - in[i - n]);
-        out[i] = shifted / n;
-    }
+    out.resize(in.size());
+    indicators::MovingAverage average(n, in);
+    for (std::size_t i = 0; i < in.size(); ++i) out[i] = average.At(i);
 }
 
 void CSimpleIndicator::EMA(int n, const std::vector<float>& in, std::vector<float>& out) {
-    out.assign(in.size(), 0.0f);
-    if (WindowUnusable(n, in.size())) return;
-    float prev = 0.0f;
-    for (std::size_t i = 0; i < in.size(); ++i) {
-        prev = 2.0f * in[i] / static_cast<float>(n + 1) + static_cast<float>(n - 1) * prev / static_cast<float>(n + 1);
-        out[i] = prev;
-    }
+    out.resize(in.size());
+    auto average = indicators::WeightedAverage::Ema(n, in.size());
+    for (std::size_t i = 0; i < in.size(); ++i) out[i] = average.Next(in[i]);
 }
 
 void CSimpleIndicator::SMA(int n, int m, const std::vector<float>& in, std::vector<float>& out) {
-    out.assign(in.size(), 0.0f);
-    if (WindowUnusable(n, in.size())) return;
-    float prev = 0.0f;
-    for (std::size_t i = 0; i < in.size(); ++i) {
-        prev = static_cast<float>(m) * in[i] / static_cast<float>(n) +
-               static_cast<float>(n - m) * prev / static_cast<float>(n);
-        out[i] = prev;
-    }
+    out.resize(in.size());
+    auto average = indicators::WeightedAverage::Sma(n, m, in.size());
+    for (std::size_t i = 0; i < in.size(); ++i) out[i] = average.Next(in[i]);
 }
 
 void CSimpleIndicator::HHV(int n, const std::vector<float>& in, std::vector<float>& out) {
@@ -82,29 +118,9 @@ void CSimpleIndicator::LLV(int n, const std::vector<float>& in, std::vector<floa
 }
 
 void CSimpleIndicator::AVEDEV(int n, const std::vector<float>& in, std::vector<float>& out) {
-    out.assign(in.begin(), in.end());
-    if (WindowUnusable(n, in.size())) return;
-    for (std::size_t i = n - 1; i < in.size(); ++i) {
-        const float mean = WindowMean(in, i, n);
-        float sum = 0.0f;
-        for (std::size_t j = i + 1 - n; j <= i; ++j) sum += std::fabs(in[j] - mean);
-        out[i] = sum / n;
-    }
-    RepeatFirstFullWindow(n, out);
+    FullWindows<AvedevBlock<kBlock>, AvedevBlock<1>>(n, in, out);
 }
 
 void CSimpleIndicator::STD(int n, const std::vector<float>& in, std::vector<float>& out) {
-    out.assign(in.begin(), in.end());
-    if (WindowUnusable(n, in.size())) return;
-    for (std::size_t i = n - 1; i < in.size(); ++i) {
-        const float mean = WindowMean(in, i, n);
-        float sum = 0.0f;
-        for (std::size_t j = i + 1 - n; j <= i; ++j) {
-            // Each square in double, added to the single-precision sum.
-            const double diff = in[j] - mean;
-            sum = static_cast<float>(sum + diff * diff);
-        }
-        out[i] = std::sqrt(sum / n);
-    }
-    RepeatFirstFullWindow(n, out);
+    FullWindows<StdBlock<kBlock>, StdBlock<1>>(n, in, out);
 }
