@@ -15,6 +15,9 @@ namespace {
 // added in the same order as it would alone, but the independent chains
 // overlap in the CPU instead of waiting on one another.
 constexpr std::size_t kBlock = 8;
+// STD's sum goes to double and back at every step, a longer chain, so more
+// positions run side by side.
+constexpr std::size_t kStdBlock = 16;
 
 // `first` points at the oldest value of the first window of the block; the
 // windows of its B positions start at first[0] ... first[B-1].
@@ -55,12 +58,12 @@ void StdBlock(const float* first, int n, float* out) {
 
 // Every full window in blocks, the rest one by one; the first n-1 outputs
 // then repeat the first full-window value.
-template <void (*Blocked)(const float*, int, float*), void (*Single)(const float*, int, float*)>
+template <std::size_t B, void (*Blocked)(const float*, int, float*), void (*Single)(const float*, int, float*)>
 void FullWindows(int n, const std::vector<float>& in, std::vector<float>& out) {
     out.assign(in.begin(), in.end());
     if (WindowUnusable(n, in.size())) return;
     std::size_t i = n - 1;
-    for (; i + kBlock <= in.size(); i += kBlock) Blocked(&in[i + 1 - n], n, &out[i]);
+    for (; i + B <= in.size(); i += B) Blocked(&in[i + 1 - n], n, &out[i]);
     for (; i < in.size(); ++i) Single(&in[i + 1 - n], n, &out[i]);
     std::fill(out.begin(), out.begin() + (n - 1), out[n - 1]);
 }
@@ -118,9 +121,9 @@ void CSimpleIndicator::LLV(int n, const std::vector<float>& in, std::vector<floa
 }
 
 void CSimpleIndicator::AVEDEV(int n, const std::vector<float>& in, std::vector<float>& out) {
-    FullWindows<AvedevBlock<kBlock>, AvedevBlock<1>>(n, in, out);
+    FullWindows<kBlock, AvedevBlock<kBlock>, AvedevBlock<1>>(n, in, out);
 }
 
 void CSimpleIndicator::STD(int n, const std::vector<float>& in, std::vector<float>& out) {
-    FullWindows<StdBlock<kBlock>, StdBlock<1>>(n, in, out);
+    FullWindows<kStdBlock, StdBlock<kStdBlock>, StdBlock<1>>(n, in, out);
 }
