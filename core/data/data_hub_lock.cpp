@@ -1,0 +1,3 @@
+#include "core/data/data_hub_lock.h"
+
+std::recursive_mutex g_DataHubLock;
