@@ -35,26 +35,11 @@ Bars RandomWalk(std::size_t days) {
     return b;
 }
 
-// The data hub's seven generators and parameters, in creation order.
-std::vector<std::unique_ptr<CIndicatorDataGenerator>> MakeGenerators() {
-    std::vector<std::unique_ptr<CIndicatorDataGenerator>> g;
-    g.push_back(std::make_unique<CMaDataGenerator>());
-    g.push_back(std::make_unique<CVolDataGenerator>());
-    g.push_back(std::make_unique<CMacdDataGenerator>());
-    g.push_back(std::make_unique<CKdjDataGenerator>());
-    g.push_back(std::make_unique<CCciDataGenerator>());
-    g.push_back(std::make_unique<CRsiDataGenerator>());
-    g.push_back(std::make_unique<CBollDataGenerator>());
-    const std::vector<float> params[] = {{5, 10, 30}, {5, 10, 20}, {12, 26, 9}, {9, 3, 3}, {14}, {6, 12, 24}, {26, 2}};
-    for (std::size_t k = 0; k < g.size(); ++k) g[k]->SetParams(params[k]);
-    return g;
-}
-
 // All seven generators, then the 21 states copied out as the engine reads them.
 void BM_AllIndicatorsAndStates(benchmark::State& state) {
     const Bars bars = RandomWalk(kBars);
     const IndicatorInput input{bars.high, bars.low, bars.close, bars.volume};
-    auto generators = MakeGenerators();
+    auto generators = CreateHubIndicatorGenerators();
     for (auto _ : state) {
         std::vector<std::vector<float>> states;
         states.reserve(21);
@@ -73,7 +58,7 @@ BENCHMARK(BM_AllIndicatorsAndStates)->Unit(benchmark::kMicrosecond);
 void BM_OneGenerator(benchmark::State& state) {
     const Bars bars = RandomWalk(kBars);
     const IndicatorInput input{bars.high, bars.low, bars.close, bars.volume};
-    auto generators = MakeGenerators();
+    auto generators = CreateHubIndicatorGenerators();
     auto& g = *generators[state.range(0)];
     state.SetLabel(g.GetName());
     for (auto _ : state) {

@@ -17,13 +17,6 @@ namespace {
 // Room kept in the dates and shown copies, so a load never reallocates.
 constexpr std::size_t kReservedBars = 2000;
 
-template <typename Generator>
-std::unique_ptr<CIndicatorDataGenerator> MakeGenerator(std::vector<float> params) {
-    auto generator = std::make_unique<Generator>();
-    generator->SetParams(std::move(params));
-    return generator;
-}
-
 // A stored number as single precision; NULL reads as 0. Numbers are read
 // directly rather than through their text form: formatting 7200 values per
 // load as text costs more than the whole query, and rounds the same.
@@ -99,14 +92,7 @@ std::vector<DividendEvent> ReadDividends(const std::string& code, const std::str
 
 }  // namespace
 
-CDataCenter::CDataCenter() {
-    generators_.push_back(MakeGenerator<CMaDataGenerator>({5, 10, 30}));
-    generators_.push_back(MakeGenerator<CVolDataGenerator>({5, 10, 20}));
-    generators_.push_back(MakeGenerator<CMacdDataGenerator>({12, 26, 9}));
-    generators_.push_back(MakeGenerator<CKdjDataGenerator>({9, 3, 3}));
-    generators_.push_back(MakeGenerator<CCciDataGenerator>({14}));
-    generators_.push_back(MakeGenerator<CRsiDataGenerator>({6, 12, 24}));
-    generators_.push_back(MakeGenerator<CBollDataGenerator>({26, 2}));
+CDataCenter::CDataCenter() : generators_(CreateHubIndicatorGenerators()) {
     dates_.reserve(kReservedBars);
     for (auto* series : {&shown_.open, &shown_.high, &shown_.low, &shown_.close, &shown_.volume}) {
         series->reserve(kReservedBars);

@@ -204,3 +204,26 @@ void CBollDataGenerator::Generate(const IndicatorInput& input) {
         states_[2][i] = StateOf(close[i] < lines_[2][i]);
     }
 }
+
+namespace {
+
+template <typename Generator>
+std::unique_ptr<CIndicatorDataGenerator> MakeGenerator(std::vector<float> params) {
+    auto generator = std::make_unique<Generator>();
+    generator->SetParams(std::move(params));
+    return generator;
+}
+
+}  // namespace
+
+std::vector<std::unique_ptr<CIndicatorDataGenerator>> CreateHubIndicatorGenerators() {
+    std::vector<std::unique_ptr<CIndicatorDataGenerator>> generators;
+    generators.push_back(MakeGenerator<CMaDataGenerator>({5, 10, 30}));
+    generators.push_back(MakeGenerator<CVolDataGenerator>({5, 10, 20}));
+    generators.push_back(MakeGenerator<CMacdDataGenerator>({12, 26, 9}));
+    generators.push_back(MakeGenerator<CKdjDataGenerator>({9, 3, 3}));
+    generators.push_back(MakeGenerator<CCciDataGenerator>({14}));
+    generators.push_back(MakeGenerator<CRsiDataGenerator>({6, 12, 24}));
+    generators.push_back(MakeGenerator<CBollDataGenerator>({26, 2}));
+    return generators;
+}

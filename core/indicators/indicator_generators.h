@@ -2,6 +2,9 @@
 // sets their parameters; their states, in the same order, are the letters a to u.
 #pragma once
 
+#include <memory>
+#include <vector>
+
 #include <string>
 
 #include "core/indicators/indicator_data_generator.h"
@@ -54,3 +57,7 @@ public:
     std::string GetName() const override { return "BOLL"; }
     void Generate(const IndicatorInput& input) override;
 };
+
+// The seven generators in creation order (MA, VOL, MACD, KDJ, CCI, RSI,
+// BOLL) with the data hub's parameters.
+std::vector<std::unique_ptr<CIndicatorDataGenerator>> CreateHubIndicatorGenerators();

@@ -218,20 +218,6 @@ private:
     Ref close_, zero_, level_[2];
 };
 
-std::vector<std::unique_ptr<CIndicatorDataGenerator>> MakeGenerators() {
-    std::vector<std::unique_ptr<CIndicatorDataGenerator>> g;
-    g.push_back(std::make_unique<CMaDataGenerator>());
-    g.push_back(std::make_unique<CVolDataGenerator>());
-    g.push_back(std::make_unique<CMacdDataGenerator>());
-    g.push_back(std::make_unique<CKdjDataGenerator>());
-    g.push_back(std::make_unique<CCciDataGenerator>());
-    g.push_back(std::make_unique<CRsiDataGenerator>());
-    g.push_back(std::make_unique<CBollDataGenerator>());
-    const std::vector<float> params[] = {{5, 10, 30}, {5, 10, 20}, {12, 26, 9}, {9, 3, 3}, {14}, {6, 12, 24}, {26, 2}};
-    for (std::size_t k = 0; k < g.size(); ++k) g[k]->SetParams(params[k]);
-    return g;
-}
-
 TEST(IndicatorCrossCheck, EveryLineAndStateOnRandomWalk) {
     // Single precision keeps about 7 digits; the running MA update and the
     // recursions lose a little more over 400 bars (the worst seen is about
@@ -239,7 +225,7 @@ TEST(IndicatorCrossCheck, EveryLineAndStateOnRandomWalk) {
     const double relTolerance = 1e-5;
     const Walk walk = RandomWalk(400, 20240607u);
     const Reference reference(walk, relTolerance);
-    auto generators = MakeGenerators();
+    auto generators = CreateHubIndicatorGenerators();
     int nearTies = 0;
     for (std::size_t g = 0; g < generators.size(); ++g) {
         auto& gen = *generators[g];

@@ -11,26 +11,6 @@ namespace {
 
 using Series = std::vector<float>;
 
-// The seven generators with the data hub's parameters, in creation order.
-std::vector<std::unique_ptr<CIndicatorDataGenerator>> MakeGenerators() {
-    std::vector<std::unique_ptr<CIndicatorDataGenerator>> g;
-    g.push_back(std::make_unique<CMaDataGenerator>());
-    g.back()->SetParams({5, 10, 30});
-    g.push_back(std::make_unique<CVolDataGenerator>());
-    g.back()->SetParams({5, 10, 20});
-    g.push_back(std::make_unique<CMacdDataGenerator>());
-    g.back()->SetParams({12, 26, 9});
-    g.push_back(std::make_unique<CKdjDataGenerator>());
-    g.back()->SetParams({9, 3, 3});
-    g.push_back(std::make_unique<CCciDataGenerator>());
-    g.back()->SetParams({14});
-    g.push_back(std::make_unique<CRsiDataGenerator>());
-    g.back()->SetParams({6, 12, 24});
-    g.push_back(std::make_unique<CBollDataGenerator>());
-    g.back()->SetParams({26, 2});
-    return g;
-}
-
 struct Bars {
     Series high, low, close, volume;
     IndicatorInput Input() const { return {high, low, close, volume}; }
@@ -43,7 +23,7 @@ Bars Constant(std::size_t days, float price, float volume) {
 // All 21 states a to u of every generator, in engine order.
 std::vector<Series> AllStates(const Bars& bars) {
     std::vector<Series> states;
-    for (auto& g : MakeGenerators()) {
+    for (auto& g : CreateHubIndicatorGenerators()) {
         g->Generate(bars.Input());
         EXPECT_EQ(g->GetStateCount(), 3u) << g->GetName();
         for (std::size_t j = 0; j < g->GetStateCount(); ++j) states.push_back(g->GetState(j));
@@ -67,7 +47,7 @@ TEST(IndicatorGenerators, NamesAndLineCountsInCreationOrder) {
     const Bars bars = Constant(3, 10, 100);
     const char* names[] = {"MA", "VOL", "MACD", "KDJ", "CCI", "RSI", "BOLL"};
     const std::size_t lineCounts[] = {3, 4, 3, 3, 1, 3, 3};
-    auto generators = MakeGenerators();
+    auto generators = CreateHubIndicatorGenerators();
     for (std::size_t k = 0; k < generators.size(); ++k) {
         SCOPED_TRACE(names[k]);
         auto& g = *generators[k];
@@ -178,7 +158,7 @@ TEST(IndicatorGenerators, ShortSeriesOfTenBars) {
         bars.low.push_back(9.5f + i);
         bars.volume.push_back(1000.0f);
     }
-    auto generators = MakeGenerators();
+    auto generators = CreateHubIndicatorGenerators();
     for (auto& g : generators) g->Generate(bars.Input());
     const auto& ma = *generators[0];
     const auto& cci = *generators[4];
@@ -214,7 +194,7 @@ TEST(IndicatorGenerators, ShortSeriesOfTenBars) {
 
 TEST(IndicatorGenerators, EmptySeriesGivesEmptyLinesAndStates) {
     const Bars bars;
-    for (auto& g : MakeGenerators()) {
+    for (auto& g : CreateHubIndicatorGenerators()) {
         SCOPED_TRACE(g->GetName());
         g->Generate(bars.Input());
         EXPECT_GT(g->GetLineCount(), 0u);
@@ -225,7 +205,7 @@ TEST(IndicatorGenerators, EmptySeriesGivesEmptyLinesAndStates) {
 }
 
 TEST(IndicatorGenerators, RegenerateReplacesEverything) {
-    auto generators = MakeGenerators();
+    auto generators = CreateHubIndicatorGenerators();
     for (auto& g : generators) g->Generate(Constant(40, 10, 100).Input());
     for (auto& g : generators) {
         SCOPED_TRACE(g->GetName());
@@ -239,7 +219,7 @@ TEST(IndicatorGenerators, RegenerateReplacesEverything) {
 TEST(IndicatorGenerators, MissingParametersDoNotReadOutOfBounds) {
     // Unset parameters read as 0, an unusable window: no crash, full-length lines.
     const Bars bars = Constant(8, 10, 100);
-    for (auto& g : MakeGenerators()) {
+    for (auto& g : CreateHubIndicatorGenerators()) {
         g->SetParams({});
         SCOPED_TRACE(g->GetName());
         g->Generate(bars.Input());
