@@ -1,0 +1,134 @@
+// Synchronises 20 stocks of 1200 bars each from the fake data server on
+// loopback and sets the time of the whole download (fetch, parse, store)
+// against only fetching and parsing the same answers. Goal: storing adds at
+// most 50% to fetch + parse.
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/data/database.h"
+#include "core/data/settings.h"
+#include "core/data/tarnwick_app.h"
+#include "exchange/fetch/answer_acceptance.h"
+#include "exchange/fetch/program_directory.h"
+#include "exchange/fetch/server_requests.h"
+#include "exchange/sync/data_sync.h"
+#include "exchange/sync/data_sync_rows.h"
+#include "platform/machine_id.h"
+#include "tests/support/fake_data_server.h"
+#include "tests/support/fixture_db.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int kStocks = 20;
+constexpr int kBars = 1200;
+constexpr int kDividends = 12;
+constexpr int kRounds = 7;
+
+std::string Code(int s) { return std::to_string(600000 + s); }
+
+testsupport::FakeDataFixture MakeFixture() {
+    testsupport::FakeDataFixture fixture;
+    fixture.latestClose = 20991231;
+    for (int s = 0; s < kStocks; ++s) {
+        const std::string key = "SS" + Code(s);
+        fixture.daily[key] = testsupport::ParseBars(testsupport::MakeBarLines(kBars, 20000101));
+        std::string events;
+        for (int d = 0; d < kDividends; ++d)
+            events += std::to_string(20000115 + 10000 * (d / 2) + 600 * (d % 2)) + " 1 0.5 1.2 0.3 5\n";
+        fixture.dividends[key] = testsupport::ParseDividends(events);
+    }
+    return fixture;
+}
+
+double Milliseconds(const std::function<void()>& run) {
+    const auto start = Clock::now();
+    run();
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// Both answers of every stock fetched and parsed into rows, nothing stored.
+std::size_t FetchAndParse(const std::string& host) {
+    std::size_t rows = 0;
+    for (int s = 0; s < kStocks; ++s) {
+        for (const auto* shape : {&exchange::kDividendAnswer, &exchange::kDailyAnswer}) {
+            const std::string url =
+                shape == &exchange::kDailyAnswer
+                    ? fetch::DailyUrl(host, 1106, platform::ClientIdentifier(), "SS", Code(s), 0, 99999999)
+                    : fetch::DividUrl(host, 1106, platform::ClientIdentifier(), "SS", Code(s), 0, 99999999);
+            CXmlDocument answer;
+            if (!fetch::AcceptAnswer(theApp.FetchPage(url), answer)) std::printf("fetch failed\n");
+            rows += exchange::ReadQuoteRows(answer, *shape).size();
+        }
+    }
+    return rows;
+}
+
+// The worker's download of every stock; no window and no charted stock, so
+// the signal loop only walks the items.
+void Synchronise() {
+    auto* request = new exchange::SyncRequest;
+    request->version = theApp.GetVersionNumber();
+    for (int s = 0; s < kStocks; ++s) request->items.push_back({"SS", Code(s), "", 0, exchange::kOpenEndDate});
+    exchange::DataSyncThreadProc(request);  // frees the undelivered request
+}
+
+std::size_t StoredRows() {
+    auto rows = g_Database.QueryText("SELECT (SELECT COUNT(*) FROM DAILY) + (SELECT COUNT(*) FROM DIVIDEND)");
+    return rows && !rows->empty() && (*rows)[0][0] ? std::stoul(*(*rows)[0][0]) : 0;
+}
+
+void Measure(const std::string& host, const char* title) {
+    std::vector<double> parseTimes, syncTimes;
+    std::size_t parsed = 0, stored = 0;
+    for (int round = 0; round < kRounds; ++round) {
+        parseTimes.push_back(Milliseconds([&] { parsed = FetchAndParse(host); }));
+        g_Database.Exec("DELETE FROM DAILY");
+        g_Database.Exec("DELETE FROM DIVIDEND");
+        syncTimes.push_back(Milliseconds(Synchronise));
+        stored = StoredRows();
+    }
+    const double parse = Median(parseTimes), sync = Median(syncTimes);
+    std::printf("%s:\n", title);
+    std::printf("  fetch + parse:          %8.1f ms  (%zu rows)\n", parse, parsed);
+    std::printf("  fetch + parse + store:  %8.1f ms  (%zu rows stored, %.0f rows/s)\n", sync, stored,
+                stored / (sync / 1000.0));
+    std::printf("  storing adds %.0f%% (goal: at most 50%%)\n", 100.0 * (sync - parse) / parse);
+}
+
+}  // namespace
+
+int main() {
+    testsupport::TempDir dir;
+    testsupport::ScopedWorkingDir cwd(dir.path());
+    theApp.ReadVersionInfo();
+    if (!theApp.OpenDatabase()) {
+        std::printf("cannot open the database\n");
+        return 1;
+    }
+    fetch::SetProgramDirectoryOverride(std::filesystem::path(QUESSA_DIR));
+    if (!theApp.LoadHelperLibrary()) return 1;
+    testsupport::FakeDataServer server(MakeFixture(), std::chrono::minutes(10));
+    g_Settings.Replace({{"HOST", server.Host()}});
+
+    std::printf("%d stocks x %d bars + %d dividends, median of %d rounds\n", kStocks, kBars, kDividends, kRounds);
+    Measure(server.Host(), "database as configured");
+    // Where the rest goes: the same with the commits' disk syncs left out.
+    g_Database.Exec("PRAGMA synchronous = OFF");
+    Measure(server.Host(), "without disk syncs");
+    theApp.FreeHelperLibrary();
+    g_Database.Close();
+    return 0;
+}
