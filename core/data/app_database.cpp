@@ -139,6 +139,11 @@ bool CTarnwickApp::OpenDatabase() {
                               platform::MessageIcon::Warning);
         return false;
     }
+    // A write-ahead log with normal syncing: a synchronisation commits once per
+    // answer, and a full disk sync at every commit would double its time. A
+    // power cut may lose the last commits, never the file's consistency.
+    g_Database.Exec("PRAGMA journal_mode = WAL");
+    g_Database.Exec("PRAGMA synchronous = NORMAL");
     for (const char* sql : kSchemaStatements) g_Database.Exec(sql);
     ConvertLegacyTexts(g_Database);
     return true;
