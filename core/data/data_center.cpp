@@ -209,7 +209,7 @@ std::vector<std::vector<float>> CDataCenter::GetAllIndicatorStates() const {
     return states;
 }
 
-bool CDataCenter::LoadStrategy() {
+bool CDataCenter::LoadStrategy(std::string* deferredMessage) {
     {
         // The chart may be painting the signals on the user-interface thread.
         std::lock_guard<std::recursive_mutex> lock(g_SeriesLock);
@@ -245,8 +245,12 @@ bool CDataCenter::LoadStrategy() {
     const bool symbolsValid =
         std::all_of(symbols.begin(), symbols.end(), [](std::int16_t s) { return IsValidGeneSymbol(s); });
     if (!shape || !symbolsValid) {
-        platform::ShowMessage("数据库读取异常，策略报告无法提取！", platform::MessageButtons::Ok,
-                              platform::MessageIcon::Warning);
+        static constexpr const char* kReadFailure = "数据库读取异常，策略报告无法提取！";
+        if (deferredMessage != nullptr) {
+            *deferredMessage = kReadFailure;
+        } else {
+            platform::ShowMessage(kReadFailure, platform::MessageButtons::Ok, platform::MessageIcon::Warning);
+        }
         return false;
     }
     context_.genes = std::move(symbols);

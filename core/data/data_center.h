@@ -55,7 +55,10 @@ public:
 
     // Reads the strategy stored for the loaded stock under the current
     // version; empties the signals and the context's results first.
-    bool LoadStrategy();
+    // A caller holding a lock that the user-interface thread may wait for
+    // passes deferredMessage: the failure text is put there, to be shown once
+    // the lock is released, instead of being shown at once.
+    bool LoadStrategy(std::string* deferredMessage = nullptr);
     std::string GetGeneText() const;
     std::string GetEngineVersionText() const;
     // The signal word of the last day: "买入", "卖出", "持有", "观望" or empty.

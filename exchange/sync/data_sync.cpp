@@ -17,6 +17,7 @@
 #include "exchange/xml/xml_setup.h"
 #include "platform/c_numbers.h"
 #include "platform/machine_id.h"
+#include "platform/user_message.h"
 
 namespace exchange {
 namespace {
@@ -57,8 +58,10 @@ bool DownloadItem(SyncRequest* request, const SyncItem& item, const RunValues& r
 
 // Loads the stock, replays its stored rule and writes the newest signal
 // into its favourite row, all under the hub lock so no other load of
-// g_DataCenter comes between.
-void RefreshStoredSignal(const SyncItem& item, bool refreshAll, int version) {
+// g_DataCenter comes between. A strategy that cannot be read leaves its
+// message in deferredMessage: the box waits for the user-interface thread,
+// which must not find the hub lock held meanwhile.
+void RefreshStoredSignal(const SyncItem& item, bool refreshAll, int version, std::string& deferredMessage) {
     std::lock_guard<std::recursive_mutex> hub(g_DataHubLock);
     if (!refreshAll) {
         std::lock_guard<std::recursive_mutex> series(g_SeriesLock);
@@ -69,7 +72,7 @@ void RefreshStoredSignal(const SyncItem& item, bool refreshAll, int version) {
         std::lock_guard<std::recursive_mutex> series(g_SeriesLock);
         if (g_DataCenter.Dates().empty()) return;
     }
-    if (!g_DataCenter.LoadStrategy()) return;
+    if (!g_DataCenter.LoadStrategy(&deferredMessage)) return;
     ComputeStrategySignals();
 
     int newestDay = 0;
@@ -110,7 +113,11 @@ unsigned DataSyncThreadProc(SyncRequest* request) {
         lastMarket = item.market;
         lastCode = item.code;
         SendProgress(request, ItemText("正在更新操盘信号： %s %s...", item));
-        RefreshStoredSignal(item, refreshAll, run.version);
+        std::string deferredMessage;
+        RefreshStoredSignal(item, refreshAll, run.version, deferredMessage);
+        if (!deferredMessage.empty()) {
+            platform::ShowMessage(deferredMessage, platform::MessageButtons::Ok, platform::MessageIcon::Warning);
+        }
     }
 
     SendFinal(request, failed ? kReportFailed : kReportDone, failed ? kFailedText : kDoneText);

@@ -9,6 +9,9 @@
 
 #include "core/data/gene_codec.h"
 #include "exchange/sync/messages.h"
+#include "platform/user_message.h"
+#include "core/data/data_hub_lock.h"
+#include <thread>
 #include "exchange/sync/server_check.h"
 #include "exchange/sync/stock_code_sync.h"
 #include "platform/text_encoding.h"
@@ -152,6 +155,40 @@ TEST_F(DataSyncTest, RequestWithoutAWindowStoresAndReportsNothing) {
     EXPECT_EQ(DataSyncThreadProc(request), 1u);
     EXPECT_EQ(Rows("SELECT COUNT(*) FROM DAILY"), std::vector<std::string>{"2"});
     EXPECT_EQ(Rows(kSecretRows)[0], "SS600000|1106|20100105|持有");
+}
+
+// The read-failure box waits for the user-interface thread, which may need
+// the hub lock for its own load meanwhile: the lock must be free by then.
+class HubLockProbe final : public platform::UserMessageService {
+public:
+    platform::MessageAnswer Show(const platform::UserMessage& message) override {
+        bool free = false;
+        std::thread other([&] {
+            if (g_DataHubLock.try_lock()) {
+                free = true;
+                g_DataHubLock.unlock();
+            }
+        });
+        other.join();
+        shown.push_back({message.text, free});
+        return platform::MessageAnswer::Ok;
+    }
+    std::vector<std::pair<std::string, bool>> shown;
+};
+
+TEST_F(DataSyncTest, UnreadableStrategyIsReportedWithTheHubLockFree) {
+    ASSERT_TRUE(g_Database.Exec("UPDATE SECRET SET GENE = x'0100' WHERE CODE = '600000'"));  // one symbol, not 3 x 23
+    HubLockProbe probe;
+    platform::InstallUserMessageService(&probe);
+    auto sync = Sync(true, {kA, kB});
+    platform::InstallUserMessageService(&messages);
+    EXPECT_EQ(sync.back().text, kDone);
+    ASSERT_EQ(probe.shown.size(), 1u);
+    EXPECT_EQ(probe.shown[0].first, "数据库读取异常，策略报告无法提取！");
+    EXPECT_TRUE(probe.shown[0].second);
+    // The unreadable rule is skipped; the next stock's signal is still written.
+    EXPECT_EQ(Rows(kSecretRows)[0], "SS600000|1106|<null>|<null>");
+    EXPECT_EQ(Rows(kSecretRows)[1], "SZ000001|1106|20100105|观望");
 }
 
 // One variant of a run: what is arranged, the request, and what must follow.
