@@ -107,4 +107,20 @@ std::string MakeBarLines(int count, int firstDate) {
     return out;
 }
 
+std::vector<std::string> QueryLines(Database& db, const std::string& sql) {
+    std::vector<std::string> out;
+    auto rows = db.QueryText(sql);
+    EXPECT_TRUE(rows) << sql;
+    if (!rows) return out;
+    for (const auto& row : *rows) {
+        std::string line;
+        for (std::size_t i = 0; i < row.size(); ++i) {
+            if (i > 0) line += '|';
+            line += row[i] ? *row[i] : "<null>";
+        }
+        out.push_back(line);
+    }
+    return out;
+}
+
 }  // namespace testsupport

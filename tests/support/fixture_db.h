@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/data/database.h"
 
@@ -36,6 +37,10 @@ struct SecretRow {
     std::optional<std::string> report;
 };
 void AddSecret(const SecretRow& row);
+
+// Every row of a query, values joined by '|', NULL as "<null>"; a failing
+// query fails the test and gives no rows.
+std::vector<std::string> QueryLines(Database& db, const std::string& sql);
 
 // count bars on consecutive calendar days from firstDate, as AddDailyBars
 // lines; prices move in a slow saw-tooth so indicators have something to do.

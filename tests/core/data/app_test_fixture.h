@@ -10,25 +10,11 @@
 
 #include "core/data/database.h"
 #include "core/data/settings.h"
+#include "tests/support/fixture_db.h"
 #include "platform/user_message.h"
 #include "tests/support/temp_dir.h"
 
-// Every row of a query, values joined by '|', NULL as "<null>".
-inline std::vector<std::string> QueryLines(Database& db, const std::string& sql) {
-    std::vector<std::string> out;
-    auto rows = db.QueryText(sql);
-    EXPECT_TRUE(rows) << sql;
-    if (!rows) return out;
-    for (const auto& row : *rows) {
-        std::string line;
-        for (std::size_t i = 0; i < row.size(); ++i) {
-            if (i > 0) line += '|';
-            line += row[i] ? *row[i] : "<null>";
-        }
-        out.push_back(line);
-    }
-    return out;
-}
+using testsupport::QueryLines;
 
 class AppDataTest : public ::testing::Test {
 protected:

@@ -40,22 +40,8 @@ inline std::vector<std::string> TextsOf(const std::vector<SeenReport>& reports) 
     return texts;
 }
 
-// Every row of a query, values joined by '|', NULL as "<null>".
-inline std::vector<std::string> Rows(const std::string& sql) {
-    std::vector<std::string> out;
-    auto rows = g_Database.QueryText(sql);
-    EXPECT_TRUE(rows) << sql;
-    if (!rows) return out;
-    for (const auto& row : *rows) {
-        std::string line;
-        for (std::size_t i = 0; i < row.size(); ++i) {
-            if (i > 0) line += '|';
-            line += row[i] ? *row[i] : "<null>";
-        }
-        out.push_back(line);
-    }
-    return out;
-}
+// Every row of a query on the program's connection.
+inline std::vector<std::string> Rows(const std::string& sql) { return testsupport::QueryLines(g_Database, sql); }
 
 class SyncWorkerTest : public ::testing::Test {
 protected:
