@@ -15,8 +15,8 @@
 
 #include "core/data/data_center.h"
 #include "core/data/database.h"
+#include "core/data/program_data.h"
 #include "core/data/series_lock.h"
-#include "core/data/tarnwick_app.h"
 #include "shell/panes/chart_paint.h"
 #include "shell/panes/cross_pane.h"
 #include "shell/panes/indicator_pane.h"
@@ -59,7 +59,7 @@ int main(int argc, char** argv) {
     std::filesystem::create_directories(dir);
     const auto previous = std::filesystem::current_path();
     std::filesystem::current_path(dir);
-    if (!theApp.OpenDatabase()) {
+    if (!data::OpenDatabase()) {
         std::printf("cannot create the benchmark database\n");
         return 1;
     }

@@ -14,7 +14,7 @@
 
 #include "core/data/data_center.h"
 #include "core/data/database.h"
-#include "core/data/tarnwick_app.h"
+#include "core/data/program_data.h"
 #include "core/gep/algorithm.h"
 #include "core/gep/function_set.h"
 #include "core/gep/population.h"
@@ -67,7 +67,7 @@ void SetUpContext() {
     c.maxTrades = 20;
     c.buyCharge = 0.001f;
     c.sellCharge = 0.002f;
-    c.notifyWindow = nullptr;
+    c.notifyWindow.reset();
 }
 
 struct RunFigures {
@@ -141,7 +141,7 @@ int main() {
     const auto previous = std::filesystem::current_path();
     std::filesystem::current_path(dir);
     int status = 1;
-    if (theApp.OpenDatabase() && FillDatabase() && g_DataCenter.LoadStock("000001", "SZ") &&
+    if (data::OpenDatabase() && FillDatabase() && g_DataCenter.LoadStock("000001", "SZ") &&
         static_cast<int>(g_DataCenter.Dates().size()) == kBars) {
         SetUpContext();
         std::printf("%d bars, %d training days, EVOLUTE_STEPS 50, population 100\n", kBars, kTrainingDays);

@@ -14,7 +14,7 @@
 
 #include "core/data/data_center.h"
 #include "core/data/database.h"
-#include "core/data/tarnwick_app.h"
+#include "core/data/program_data.h"
 
 namespace {
 
@@ -77,7 +77,7 @@ int main() {
     std::filesystem::create_directories(dir);
     const auto previous = std::filesystem::current_path();
     std::filesystem::current_path(dir);
-    if (!theApp.OpenDatabase()) {
+    if (!data::OpenDatabase()) {
         std::printf("cannot create the benchmark database\n");
         return 1;
     }

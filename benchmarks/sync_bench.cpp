@@ -11,9 +11,10 @@
 #include <vector>
 
 #include "core/data/database.h"
+#include "core/data/program_data.h"
 #include "core/data/settings.h"
-#include "core/data/tarnwick_app.h"
 #include "exchange/fetch/answer_acceptance.h"
+#include "exchange/fetch/helper_library.h"
 #include "exchange/fetch/program_directory.h"
 #include "exchange/fetch/server_requests.h"
 #include "exchange/sync/data_sync.h"
@@ -69,7 +70,7 @@ std::size_t FetchAndParse(const std::string& host) {
                     ? fetch::DailyUrl(host, 1106, platform::ClientIdentifier(), "SS", Code(s), 0, 99999999)
                     : fetch::DividUrl(host, 1106, platform::ClientIdentifier(), "SS", Code(s), 0, 99999999);
             CXmlDocument answer;
-            if (!fetch::AcceptAnswer(theApp.FetchPage(url), answer)) std::printf("fetch failed\n");
+            if (!fetch::AcceptAnswer(fetch::FetchPage(url), answer)) std::printf("fetch failed\n");
             rows += exchange::ReadQuoteRows(answer, *shape).size();
         }
     }
@@ -80,7 +81,7 @@ std::size_t FetchAndParse(const std::string& host) {
 // the signal loop only walks the items.
 void Synchronise() {
     auto* request = new exchange::SyncRequest;
-    request->version = theApp.GetVersionNumber();
+    request->version = data::GetVersionNumber();
     for (int s = 0; s < kStocks; ++s) request->items.push_back({"SS", Code(s), "", 0, exchange::kOpenEndDate});
     exchange::DataSyncThreadProc(request);  // frees the undelivered request
 }
@@ -113,13 +114,13 @@ void Measure(const std::string& host, const char* title) {
 int main() {
     testsupport::TempDir dir;
     testsupport::ScopedWorkingDir cwd(dir.path());
-    theApp.ReadVersionInfo();
-    if (!theApp.OpenDatabase()) {
+    data::ReadVersionInfo();
+    if (!data::OpenDatabase()) {
         std::printf("cannot open the database\n");
         return 1;
     }
     fetch::SetProgramDirectoryOverride(std::filesystem::path(QUESSA_DIR));
-    if (!theApp.LoadHelperLibrary()) return 1;
+    if (!fetch::LoadHelperLibrary()) return 1;
     testsupport::FakeDataServer server(MakeFixture(), std::chrono::minutes(10));
     g_Settings.Replace({{"HOST", server.Host()}});
 
@@ -128,7 +129,7 @@ int main() {
     // Where the rest goes: the same with the commits' disk syncs left out.
     g_Database.Exec("PRAGMA synchronous = OFF");
     Measure(server.Host(), "without disk syncs");
-    theApp.FreeHelperLibrary();
+    fetch::FreeHelperLibrary();
     g_Database.Close();
     return 0;
 }

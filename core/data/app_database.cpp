@@ -1,4 +1,4 @@
-// CTarnwickApp::OpenDatabase: picks the database file in the working
+// data::OpenDatabase: picks the database file in the working
 // directory, opens it into g_Database and brings the schema up to date.
 #include <cstdint>
 #include <cstdio>
@@ -7,10 +7,12 @@
 #include <vector>
 
 #include "core/data/database.h"
-#include "core/data/tarnwick_app.h"
+#include "core/data/program_data.h"
 #include "platform/c_numbers.h"
 #include "platform/text_encoding.h"
 #include "platform/user_message.h"
+
+namespace data {
 
 namespace {
 
@@ -131,7 +133,7 @@ bool FileReadable(const char* name) {
 
 }  // namespace
 
-bool CTarnwickApp::OpenDatabase() {
+bool OpenDatabase() {
     const char* name = FileReadable(kPreferredFile) ? kPreferredFile : kDefaultFile;
     if (!g_Database.Open(name) && !g_Database.Open(kDefaultFile)) {
         g_Database.Close();
@@ -148,3 +150,5 @@ bool CTarnwickApp::OpenDatabase() {
     ConvertLegacyTexts(g_Database);
     return true;
 }
+
+}  // namespace data

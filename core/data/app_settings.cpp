@@ -1,13 +1,15 @@
-// CTarnwickApp::LoadSettings and GetSetting: the APPSET table and its
+// data::LoadSettings and GetSetting: the APPSET table and its
 // in-memory copy g_Settings.
 #include <optional>
 #include <string>
 
 #include "core/data/database.h"
+#include "core/data/program_data.h"
 #include "core/data/settings.h"
-#include "core/data/tarnwick_app.h"
 #include "platform/fixed_addresses.h"
 #include "platform/user_message.h"
+
+namespace data {
 
 namespace {
 
@@ -45,7 +47,7 @@ void WriteDefaultSettings() {
 
 }  // namespace
 
-bool CTarnwickApp::LoadSettings() {
+bool LoadSettings() {
     auto items = ReadSettings();
     if (!items) {
         WriteDefaultSettings();
@@ -60,4 +62,6 @@ bool CTarnwickApp::LoadSettings() {
     return true;
 }
 
-std::string CTarnwickApp::GetSetting(std::string_view item) const { return g_Settings.Get(item); }
+std::string GetSetting(std::string_view item) { return g_Settings.Get(item); }
+
+}  // namespace data

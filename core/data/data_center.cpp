@@ -7,7 +7,7 @@
 #include "core/data/database.h"
 #include "core/data/gene_codec.h"
 #include "core/data/gene_letters.h"
-#include "core/data/tarnwick_app.h"
+#include "core/data/program_data.h"
 #include "core/indicators/indicator_generators.h"
 #include "platform/c_numbers.h"
 #include "platform/user_message.h"
@@ -230,7 +230,7 @@ bool CDataCenter::LoadStrategy(std::string* deferredMessage) {
     {
         Statement query(g_Database,
                         "SELECT NUMS, LENG, CRPT, GENE FROM SECRET WHERE MARKET = ? AND CODE = ? AND VRSN = ?");
-        query.Bind(1, market_).Bind(2, code_).Bind(3, static_cast<std::int64_t>(theApp.GetVersionNumber()));
+        query.Bind(1, market_).Bind(2, code_).Bind(3, static_cast<std::int64_t>(data::GetVersionNumber()));
         if (!query.Ok() || !query.Step()) return false;  // no strategy stored: no message
         nums = platform::TextToInt(query.Text(0).value_or(std::string()));
         leng = platform::TextToInt(query.Text(1).value_or(std::string()));

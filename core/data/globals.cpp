@@ -5,10 +5,8 @@
 #include "core/data/database.h"
 #include "core/data/series_lock.h"
 #include "core/data/settings.h"
-#include "core/data/tarnwick_app.h"
 
 Database g_Database;
 std::recursive_mutex g_SeriesLock;
 CDataCenter g_DataCenter;
 SettingsMap g_Settings;
-CTarnwickApp theApp;

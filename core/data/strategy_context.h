@@ -8,21 +8,7 @@
 #include <string>
 #include <vector>
 
-// Message numbers of the evolution worker's reports.
-inline constexpr int WM_EVOLUTION_PROGRESS = 2025;
-inline constexpr int WM_EVOLUTION_DONE = 2026;
-
-// Receives the evolution worker's reports. The worker calls it on its own
-// thread and waits for the call to return, so the receiver may read the
-// context's results meanwhile; the GUI forwards the call to its thread.
-class EvolutionReportTarget {
-public:
-    virtual ~EvolutionReportTarget() = default;
-    // WM_EVOLUTION_PROGRESS: after every generation.
-    virtual void OnEvolutionProgress() = 0;
-    // WM_EVOLUTION_DONE: once, at the end of every run.
-    virtual void OnEvolutionDone() = 0;
-};
+#include "platform/report_channel.h"
 
 // One trade of a replay; records alternate buy and sell, starting with a buy.
 struct TradeRecord {
@@ -34,8 +20,9 @@ struct TradeRecord {
 };
 
 struct StrategyContext {
-    // Receives the evolution reports; set by the search page before a run.
-    EvolutionReportTarget* notifyWindow = nullptr;
+    // Receives WM_EVOLUTION_PROGRESS after every generation and
+    // WM_EVOLUTION_DONE at the end; set by the search page before a run.
+    platform::ReportWindow notifyWindow;
     std::vector<TradeRecord> trades;  // the best rule's logged replay
     std::vector<float> progress;      // per generation the best rule's win ratio
 

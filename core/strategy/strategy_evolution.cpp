@@ -14,6 +14,7 @@
 #include "core/strategy/strategy_signals.h"
 #include "core/strategy/trader_individual.h"
 #include "core/strategy/training_cases.h"
+#include "platform/report_messages.h"
 
 namespace {
 
@@ -51,7 +52,7 @@ public:
         m_context.generationsWithoutImprovement =
             static_cast<int>(std::min<std::uint32_t>(generationsWithoutImprovement, std::numeric_limits<int>::max()));
         if (m_options.onGeneration) m_options.onGeneration(trader.fitness());
-        if (m_context.notifyWindow != nullptr) m_context.notifyWindow->OnEvolutionProgress();
+        platform::SendReport(m_context.notifyWindow, platform::WM_EVOLUTION_PROGRESS, 0, 0);
     }
 
 private:
@@ -123,7 +124,7 @@ unsigned RunStrategyEvolution(const EvolutionOptions& options) {
         ComputeStrategySignals(0);
     }
 
-    if (context.notifyWindow != nullptr) context.notifyWindow->OnEvolutionDone();
+    platform::SendReport(context.notifyWindow, platform::WM_EVOLUTION_DONE, 0, 0);
     fast.reset();
     algorithm.reset();
     population.reset();

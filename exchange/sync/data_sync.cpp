@@ -7,10 +7,11 @@
 #include "core/data/data_center.h"
 #include "core/data/data_hub_lock.h"
 #include "core/data/database.h"
+#include "core/data/program_data.h"
 #include "core/data/series_lock.h"
-#include "core/data/tarnwick_app.h"
 #include "core/strategy/strategy_signals.h"
 #include "exchange/fetch/answer_acceptance.h"
+#include "exchange/fetch/helper_library.h"
 #include "exchange/fetch/server_requests.h"
 #include "exchange/sync/data_sync_rows.h"
 #include "exchange/sync/exchange_state.h"
@@ -39,7 +40,7 @@ std::string ItemText(const char* format, const SyncItem& item) {
 // not be committed: either way the downloads end.
 bool DownloadAnswer(const QuoteAnswerShape& shape, const std::string& url, const SyncItem& item) {
     CXmlDocument answer;
-    if (!fetch::AcceptAnswer(theApp.FetchPage(url), answer)) return false;
+    if (!fetch::AcceptAnswer(fetch::FetchPage(url), answer)) return false;
     return StoreQuoteRows(shape, item.market, item.code, ReadQuoteRows(answer, shape));
 }
 
@@ -92,7 +93,7 @@ void RefreshStoredSignal(const SyncItem& item, bool refreshAll, int version, std
 unsigned DataSyncThreadProc(SyncRequest* request) {
     xml::InitXmlLayer();
     const bool refreshAll = request->refreshAll;
-    const RunValues run{theApp.GetVersionNumber(), platform::ClientIdentifier(), theApp.GetSetting("HOST")};
+    const RunValues run{data::GetVersionNumber(), platform::ClientIdentifier(), data::GetSetting("HOST")};
     bool failed = false;
 
     for (const SyncItem& item : request->items) {

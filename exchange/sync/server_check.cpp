@@ -4,8 +4,9 @@
 #include <vector>
 
 #include "core/data/database.h"
-#include "core/data/tarnwick_app.h"
+#include "core/data/program_data.h"
 #include "exchange/fetch/answer_acceptance.h"
+#include "exchange/fetch/helper_library.h"
 #include "exchange/fetch/server_requests.h"
 #include "exchange/sync/exchange_state.h"
 #include "exchange/xml/xml_setup.h"
@@ -80,14 +81,14 @@ std::string DoneText() {
 
 unsigned ServerCheckThreadProc(ThreadReport* report) {
     xml::InitXmlLayer();
-    const int version = theApp.GetVersionNumber();
+    const int version = data::GetVersionNumber();
     const std::uint32_t client = platform::ClientIdentifier();
-    const std::string host = theApp.GetSetting("HOST");
+    const std::string host = data::GetSetting("HOST");
 
     SendProgress(report, kCheckingText, StatusParam(kReportProgress));
 
     CXmlDocument answer;
-    if (!fetch::AcceptAnswer(theApp.FetchPage(fetch::LoginUrl(host, version, client)), answer)) {
+    if (!fetch::AcceptAnswer(fetch::FetchPage(fetch::LoginUrl(host, version, client)), answer)) {
         // The dates, both lists and HOST keep what they held.
         SendFinal(report, kReportFailed, kFailedText, StatusParam(kReportFailed));
         return 1;

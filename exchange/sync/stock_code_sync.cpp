@@ -5,8 +5,9 @@
 #include <vector>
 
 #include "core/data/database.h"
-#include "core/data/tarnwick_app.h"
+#include "core/data/program_data.h"
 #include "exchange/fetch/answer_acceptance.h"
+#include "exchange/fetch/helper_library.h"
 #include "exchange/fetch/server_requests.h"
 #include "exchange/sync/data_sync_rows.h"
 #include "exchange/xml/xml_setup.h"
@@ -86,14 +87,14 @@ std::optional<std::vector<std::string>> ReplaceCodeRows(const std::vector<CodeCh
 
 unsigned StockCodeSyncThreadProc(ThreadReport* report) {
     xml::InitXmlLayer();
-    const int version = theApp.GetVersionNumber();
+    const int version = data::GetVersionNumber();
     const std::uint32_t client = platform::ClientIdentifier();
-    const std::string host = theApp.GetSetting("HOST");
+    const std::string host = data::GetSetting("HOST");
     const int newest = NewestCodeDate();
 
     SendProgress(report, kFetchingText);
     CXmlDocument answer;
-    if (!fetch::AcceptAnswer(theApp.FetchPage(fetch::CodeUrl(host, version, client, newest)), answer)) {
+    if (!fetch::AcceptAnswer(fetch::FetchPage(fetch::CodeUrl(host, version, client, newest)), answer)) {
         SendFinal(report, kReportFailed, kFailedText);
         return 1;
     }

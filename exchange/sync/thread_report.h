@@ -9,9 +9,15 @@
 #include <utility>
 #include <vector>
 
-#include "exchange/sync/report_channel.h"
+#include "platform/report_channel.h"
 
 namespace exchange {
+
+// The channel lives below the data layer; the exchange records use it.
+using platform::LParam;
+using platform::ReportWindow;
+using platform::SendReport;
+using platform::WParam;
 
 enum ReportStatus : int { kReportProgress = 0, kReportDone = 1, kReportFailed = -1 };
 

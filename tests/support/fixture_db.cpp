@@ -6,7 +6,7 @@
 #include <sstream>
 #include <vector>
 
-#include "core/data/tarnwick_app.h"
+#include "core/data/program_data.h"
 #include "platform/c_numbers.h"
 
 namespace testsupport {
@@ -40,7 +40,7 @@ void Insert(std::string_view sql, const std::vector<std::vector<SqlValue>>& rows
 
 }  // namespace
 
-bool OpenFixtureDatabase() { return theApp.OpenDatabase(); }
+bool OpenFixtureDatabase() { return data::OpenDatabase(); }
 
 void AddDailyBars(const std::string& market, const std::string& code, std::string_view lines) {
     std::vector<std::vector<SqlValue>> rows;

@@ -1,6 +1,6 @@
 // Fills the database of the current working directory from short text that a
 // reader can check by eye. The database is created through
-// theApp.OpenDatabase(), so it has the program's own schema.
+// data::OpenDatabase(), so it has the program's own schema.
 #pragma once
 
 #include <optional>
@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/data/database.h"
+#include "core/data/program_data.h"
 
 namespace testsupport {
 

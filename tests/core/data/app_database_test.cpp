@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "core/data/database.h"
-#include "core/data/tarnwick_app.h"
+#include "core/data/program_data.h"
 #include "platform/text_encoding.h"
 #include "tests/core/data/app_test_fixture.h"
 
@@ -32,8 +32,7 @@ Lines TableInfo(Database& db, const std::string& table) {
 }
 
 TEST_F(AppDataTest, NewFileGetsTheExactSchema) {
-    CTarnwickApp app;
-    ASSERT_TRUE(app.OpenDatabase());
+    ASSERT_TRUE(data::OpenDatabase());
     EXPECT_TRUE(std::filesystem::exists(dir / "thedb.db3"));
     EXPECT_FALSE(std::filesystem::exists(dir / "tarnwick.db3"));
 
@@ -102,8 +101,7 @@ TEST_F(AppDataTest, LegacyFileIsUpgraded) {
                     "INSERT INTO SECRET (MARKET, CODE, VRSN, CRPT) VALUES ('SZ', '000001', 1104, 'b');"
                     "INSERT INTO TRADELOG VALUES ('SS', '600000', 1104, 20240102, 0, 10.5, 0);"
                     "INSERT INTO TRADELOG VALUES ('SS', '600000', 1105, 20240103, 1, 11.0, 4.7);");
-    CTarnwickApp app;
-    ASSERT_TRUE(app.OpenDatabase());
+    ASSERT_TRUE(data::OpenDatabase());
     EXPECT_FALSE(std::filesystem::exists(dir / "thedb.db3"));
     EXPECT_EQ(Rows("SELECT MARKET, CODE, VRSN, CRPT, DBGN, DEND FROM SECRET ORDER BY MARKET"),
               (Lines{"SS|600000|1106|a|<null>|<null>", "SZ|000001|1106|b|<null>|<null>"}));
@@ -124,8 +122,7 @@ TEST_F(AppDataTest, UpgradeConflictHoldsBackOnlyThatStock) {
                     "INSERT INTO TRADELOG VALUES ('SS', '600000', 1105, 20240103, 1, 11, 10);"
                     "INSERT INTO TRADELOG VALUES ('SS', '600000', 1106, 20240102, 0, 10, 0);"
                     "INSERT INTO TRADELOG VALUES ('SZ', '000001', 1105, 20240102, 0, 5, 0);");
-    CTarnwickApp app;
-    ASSERT_TRUE(app.OpenDatabase());
+    ASSERT_TRUE(data::OpenDatabase());
     EXPECT_EQ(Rows("SELECT MARKET, CODE, VRSN, CRPT FROM SECRET ORDER BY MARKET, CODE, VRSN"),
               (Lines{"SS|600000|1105|old", "SS|600000|1106|new", "SZ|000001|1106|other", "SZ|000002|1106|chain"}));
     // The held-back stock's two logs are not merged into one.
@@ -148,9 +145,8 @@ Lines Dump() {
 }
 
 TEST_F(AppDataTest, ReopeningChangesNothing) {
-    CTarnwickApp app;
-    ASSERT_TRUE(app.OpenDatabase());
-    ASSERT_TRUE(app.LoadSettings());
+    ASSERT_TRUE(data::OpenDatabase());
+    ASSERT_TRUE(data::LoadSettings());
     ASSERT_TRUE(
         g_Database.Exec("INSERT INTO DAILY VALUES ('SS', '600000', 20240102, 10, 11, 9.5, 10.5, 12000);"
                         "INSERT INTO SECRET (MARKET, CODE, VRSN, CRPT, INDI, DBGN, DEND) "
@@ -163,8 +159,8 @@ TEST_F(AppDataTest, ReopeningChangesNothing) {
     const Lines before = Dump();
     g_Database.Close();
 
-    ASSERT_TRUE(app.OpenDatabase());
-    ASSERT_TRUE(app.LoadSettings());
+    ASSERT_TRUE(data::OpenDatabase());
+    ASSERT_TRUE(data::LoadSettings());
     EXPECT_EQ(Dump(), before);
 }
 
@@ -202,8 +198,7 @@ TEST_F(AppDataTest, PicksTheDatabaseFile) {
                                           ? here.ReadFile(c.preferred ? "thedb.db3" : "tarnwick.db3")
                                           : std::string();
 
-        CTarnwickApp app;
-        ASSERT_TRUE(app.OpenDatabase());
+        ASSERT_TRUE(data::OpenDatabase());
         EXPECT_EQ(Rows("SELECT name FROM sqlite_master WHERE name LIKE 'MARK_%'"), *c.used ? Lines{c.used} : Lines{});
         EXPECT_EQ(Rows("SELECT COUNT(*) FROM sqlite_master WHERE name IN ('DAILY', 'SECRET', 'TRADELOG', "
                        "'APPSET', 'STOCKCODE', 'DIVIDEND', 'HOST')"),
@@ -237,8 +232,7 @@ TEST_F(AppDataTest, UnusableDatabasePathFailsWithTheText) {
         if (c.garbagePreferred) here.WriteFile("tarnwick.db3", garbage);
         messages.Clear();
 
-        CTarnwickApp app;
-        EXPECT_FALSE(app.OpenDatabase());
+        EXPECT_FALSE(data::OpenDatabase());
         EXPECT_FALSE(g_Database.IsOpen());
         EXPECT_EQ(messages.ShownTexts(), std::vector<std::string>{"无法打开或创建本地配置信息数据库！"});
         if (c.garbagePreferred) {
@@ -267,8 +261,7 @@ TEST_F(AppDataTest, LegacyGbkTextsAreConvertedOnce) {
         ASSERT_TRUE(legacy.Run("INSERT INTO APPSET VALUES ('HOST', 'a.example', ?)", {Gbk("服务器")}));
         ASSERT_TRUE(legacy.Run("INSERT INTO APPSET VALUES ('NOTE', ?, ?)", {Gbk("说明"), broken}));
     }
-    CTarnwickApp app;
-    ASSERT_TRUE(app.OpenDatabase());
+    ASSERT_TRUE(data::OpenDatabase());
     EXPECT_EQ(Rows("SELECT CODE, ABBR, PINYIN FROM STOCKCODE ORDER BY CODE"),
               (Lines{"000001|平安银行|PAYH", "600000|浦发银行|ＰＦＹＨ"}));
     EXPECT_EQ(Rows("SELECT VRSN, CRPT, INDI FROM SECRET"), Lines{"1106|胜率 60%|买入"});
@@ -281,7 +274,7 @@ TEST_F(AppDataTest, LegacyGbkTextsAreConvertedOnce) {
     ASSERT_TRUE(g_Database.Run("UPDATE SECRET SET INDI = ?", {stored}));
     const Lines before = Dump();
     g_Database.Close();
-    ASSERT_TRUE(app.OpenDatabase());
+    ASSERT_TRUE(data::OpenDatabase());
     EXPECT_EQ(Dump(), before);
     EXPECT_EQ(Rows("SELECT INDI FROM SECRET"), Lines{stored});
 }

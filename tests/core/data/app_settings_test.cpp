@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "core/data/database.h"
+#include "core/data/program_data.h"
 #include "core/data/settings.h"
-#include "core/data/tarnwick_app.h"
 #include "platform/fixed_addresses.h"
 #include "tests/core/data/app_test_fixture.h"
 
@@ -20,42 +20,41 @@ class AppSettingsTest : public AppDataTest {
 protected:
     void SetUp() override {
         AppDataTest::SetUp();
-        ASSERT_TRUE(app.OpenDatabase());
+        ASSERT_TRUE(data::OpenDatabase());
     }
-    CTarnwickApp app;
 };
 
 TEST_F(AppSettingsTest, EmptyTableGetsTheDefaultRowsInOrder) {
-    ASSERT_TRUE(app.LoadSettings());
+    ASSERT_TRUE(data::LoadSettings());
     const std::string host = platform::kDataServerHost;
     EXPECT_EQ(Rows("SELECT ITEM, SETS, CMMT FROM APPSET ORDER BY rowid"),
               (Lines{"HOST|" + host + "|", "MIN_TRADE_NUMS|1|", "MAX_TRADE_NUMS|250|", "EVOLUTE_STEPS|60|",
                      "EVOLUTE_DAYS|480|", "MAX_TRADE_LOST|1.0|", "BUY_CHARGE|0.002|", "SELL_CHARGE|0.003|"}));
     EXPECT_EQ(Rows("SELECT COUNT(*) FROM APPSET WHERE CMMT IS NULL"), Lines{"0"});
     EXPECT_EQ(g_Settings.Snapshot().size(), 8u);
-    EXPECT_EQ(app.GetSetting("HOST"), host);
-    EXPECT_EQ(app.GetSetting("MAX_TRADE_LOST"), "1.0");
+    EXPECT_EQ(data::GetSetting("HOST"), host);
+    EXPECT_EQ(data::GetSetting("MAX_TRADE_LOST"), "1.0");
     EXPECT_TRUE(messages.Shown().empty());
 }
 
 TEST_F(AppSettingsTest, PartlyFilledTableGetsNoDefaults) {
     ASSERT_TRUE(g_Database.Run("INSERT INTO APPSET VALUES ('HOST', 'b.example', '')"));
-    ASSERT_TRUE(app.LoadSettings());
+    ASSERT_TRUE(data::LoadSettings());
     EXPECT_EQ(Rows("SELECT ITEM FROM APPSET"), Lines{"HOST"});
-    EXPECT_EQ(app.GetSetting("HOST"), "b.example");
-    EXPECT_EQ(app.GetSetting("MIN_TRADE_NUMS"), "");
+    EXPECT_EQ(data::GetSetting("HOST"), "b.example");
+    EXPECT_EQ(data::GetSetting("MIN_TRADE_NUMS"), "");
     EXPECT_FALSE(g_Settings.Contains("MIN_TRADE_NUMS"));  // asking adds nothing
     EXPECT_EQ(g_Settings.Snapshot().size(), 1u);
 }
 
 // Each load replaces the whole map: an item deleted from the table is gone.
 TEST_F(AppSettingsTest, ReloadReplacesTheMap) {
-    ASSERT_TRUE(app.LoadSettings());
+    ASSERT_TRUE(data::LoadSettings());
     ASSERT_TRUE(g_Database.Run("DELETE FROM APPSET WHERE ITEM = ?", {std::string("EVOLUTE_STEPS")}));
     ASSERT_TRUE(g_Database.Run("UPDATE APPSET SET SETS = ? WHERE ITEM = 'HOST'", {std::string("c.example")}));
-    ASSERT_TRUE(app.LoadSettings());
-    EXPECT_EQ(app.GetSetting("EVOLUTE_STEPS"), "");
-    EXPECT_EQ(app.GetSetting("HOST"), "c.example");
+    ASSERT_TRUE(data::LoadSettings());
+    EXPECT_EQ(data::GetSetting("EVOLUTE_STEPS"), "");
+    EXPECT_EQ(data::GetSetting("HOST"), "c.example");
     EXPECT_EQ(g_Settings.Snapshot().size(), 7u);
 }
 
@@ -74,7 +73,7 @@ TEST_F(AppSettingsTest, UnreadableSettingsFailAndKeepTheMap) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         if (!g_Database.IsOpen()) {
-            ASSERT_TRUE(app.OpenDatabase());
+            ASSERT_TRUE(data::OpenDatabase());
         }
         if (c.breakIt != nullptr) {
             ASSERT_TRUE(g_Database.Exec(c.breakIt));
@@ -84,7 +83,7 @@ TEST_F(AppSettingsTest, UnreadableSettingsFailAndKeepTheMap) {
         g_Settings.Replace({{"HOST", "kept.example"}});
         messages.Clear();
 
-        EXPECT_FALSE(app.LoadSettings());
+        EXPECT_FALSE(data::LoadSettings());
         EXPECT_EQ(messages.ShownTexts(), Lines{kSettingsFailure});
         EXPECT_EQ(g_Settings.Snapshot(), (SettingsMap::Items{{"HOST", "kept.example"}}));
     }
@@ -93,28 +92,28 @@ TEST_F(AppSettingsTest, UnreadableSettingsFailAndKeepTheMap) {
 // Readers on other threads see either the old map or the new one, never a
 // half-built or empty one. Also run under ThreadSanitizer.
 TEST_F(AppSettingsTest, GetSettingRacesLoadSettingsRace) {
-    ASSERT_TRUE(app.LoadSettings());
+    ASSERT_TRUE(data::LoadSettings());
     std::atomic<bool> done{false};
     std::atomic<int> wrong{0};
     std::vector<std::thread> readers;
     for (int i = 0; i < 3; ++i) {
         readers.emplace_back([&] {
             while (!done.load()) {
-                const std::string host = theApp.GetSetting("HOST");
+                const std::string host = data::GetSetting("HOST");
                 if (host != "a.example" && host != "b.example" && host != platform::kDataServerHost) ++wrong;
-                if (theApp.GetSetting("MIN_TRADE_NUMS") != "1") ++wrong;
+                if (data::GetSetting("MIN_TRADE_NUMS") != "1") ++wrong;
             }
         });
     }
     for (int i = 0; i < 200; ++i) {
         const std::string host = i % 2 == 0 ? "a.example" : "b.example";
         EXPECT_TRUE(g_Database.Run("UPDATE APPSET SET SETS = ? WHERE ITEM = 'HOST'", {host}));
-        EXPECT_TRUE(app.LoadSettings());
+        EXPECT_TRUE(data::LoadSettings());
     }
     done = true;
     for (auto& t : readers) t.join();
     EXPECT_EQ(wrong.load(), 0);
-    EXPECT_EQ(app.GetSetting("HOST"), "b.example");
+    EXPECT_EQ(data::GetSetting("HOST"), "b.example");
 }
 
 }  // namespace

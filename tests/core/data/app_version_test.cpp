@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "core/data/tarnwick_app.h"
+#include "core/data/program_data.h"
 #include "platform/version_info.h"
 
 namespace {
@@ -14,22 +14,20 @@ public:
 };
 
 TEST(AppVersion, BuiltInProductVersion) {
-    CTarnwickApp app;
-    app.ReadVersionInfo();
-    EXPECT_EQ(app.GetAppName(), "Velmora");
-    EXPECT_EQ(app.GetVersionString(), "1.1.0.6");
-    EXPECT_EQ(app.GetVersionDigits(), "1106");
-    EXPECT_EQ(app.GetVersionNumber(), 1106);
+    data::ReadVersionInfo();
+    EXPECT_EQ(data::GetAppName(), "Velmora");
+    EXPECT_EQ(data::GetVersionString(), "1.1.0.6");
+    EXPECT_EQ(data::GetVersionDigits(), "1106");
+    EXPECT_EQ(data::GetVersionNumber(), 1106);
 }
 
 TEST(AppVersion, UnreadableVersionLeavesTextsEmptyAndNumberZero) {
-    CTarnwickApp app;
-    app.ReadVersionInfo();  // a read that fails later must not keep the old values
-    app.ReadVersionInfo(UnreadableVersion());
-    EXPECT_EQ(app.GetAppName(), "Velmora");
-    EXPECT_EQ(app.GetVersionString(), "");
-    EXPECT_EQ(app.GetVersionDigits(), "");
-    EXPECT_EQ(app.GetVersionNumber(), 0);
+    data::ReadVersionInfo();  // a read that fails later must not keep the old values
+    data::ReadVersionInfo(UnreadableVersion());
+    EXPECT_EQ(data::GetAppName(), "Velmora");
+    EXPECT_EQ(data::GetVersionString(), "");
+    EXPECT_EQ(data::GetVersionDigits(), "");
+    EXPECT_EQ(data::GetVersionNumber(), 0);
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 
 #include "core/data/data_center.h"
 #include "core/data/database.h"
-#include "core/data/tarnwick_app.h"
+#include "core/data/program_data.h"
 #include "platform/user_message.h"
 #include "tests/support/fixture_db.h"
 #include "tests/support/temp_dir.h"
@@ -16,7 +16,7 @@ protected:
     void SetUp() override {
         g_Database.Close();
         platform::InstallUserMessageService(&messages);
-        theApp.ReadVersionInfo();
+        data::ReadVersionInfo();
         ASSERT_TRUE(testsupport::OpenFixtureDatabase());
         messages.Clear();
     }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/data/gene_codec.h"
+#include "core/data/program_data.h"
 #include "tests/core/data/data_center_fixture.h"
 
 using testsupport::AddSecret;
@@ -29,7 +30,7 @@ protected:
         DataCenterTest::SetUp();
         ASSERT_TRUE(hub.LoadStock("600000", "SS"));
     }
-    SecretRow Row() const { return {"SS", "600000", theApp.GetVersionNumber(), {}, {}, {}, {}}; }
+    SecretRow Row() const { return {"SS", "600000", data::GetVersionNumber(), {}, {}, {}, {}}; }
     // Leftovers that every read must empty first.
     void Dirty() {
         auto& c = hub.Context();

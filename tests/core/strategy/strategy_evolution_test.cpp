@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <memory>
 #include <mutex>
 #include <numeric>
 #include <thread>
@@ -13,20 +14,27 @@
 #include "core/gep/random_engines.h"
 #include "core/strategy/trader_individual.h"
 #include "core/strategy/training_cases.h"
+#include "platform/report_messages.h"
 #include "tests/core/strategy/strategy_fixture.h"
 
 namespace {
 
 // Records every report as the search page would take it; may clear the
 // keep-running flag at a given progress report.
-class RecordingTarget : public EvolutionReportTarget {
+class RecordingTarget : public platform::ReportTarget {
 public:
-    void OnEvolutionProgress() override {
+    // Called on the worker's thread, which waits for the return.
+    bool Deliver(unsigned message, platform::WParam, platform::LParam) override {
+        if (message == platform::WM_EVOLUTION_PROGRESS) OnEvolutionProgress();
+        if (message == platform::WM_EVOLUTION_DONE) OnEvolutionDone();
+        return true;
+    }
+    void OnEvolutionProgress() {
         EXPECT_EQ(done, 0) << "progress after done";
         snapshots.push_back(TakeEvolutionSnapshot(g_DataCenter.Context()));
         if (static_cast<int>(snapshots.size()) == stopAtProgress) g_DataCenter.Context().keepRunning = false;
     }
-    void OnEvolutionDone() override { ++done; }
+    void OnEvolutionDone() { ++done; }
 
     int stopAtProgress = -1;
     std::vector<EvolutionSnapshot> snapshots;
@@ -35,12 +43,14 @@ public:
 
 // Forwards every report to another thread, as the GUI does, and waits until
 // that thread has handled it.
-class ForwardingTarget : public EvolutionReportTarget {
+class ForwardingTarget : public platform::ReportTarget {
 public:
     enum class Report { None, Progress, Done };
 
-    void OnEvolutionProgress() override { Forward(Report::Progress); }
-    void OnEvolutionDone() override { Forward(Report::Done); }
+    bool Deliver(unsigned message, platform::WParam, platform::LParam) override {
+        Forward(message == platform::WM_EVOLUTION_DONE ? Report::Done : Report::Progress);
+        return true;
+    }
 
     // On the receiving thread: the next report, or None after the time-out.
     Report Next() {
@@ -95,7 +105,7 @@ protected:
     void SetUp() override {
         LoadedStockTest::SetUp();
         StrategyContext& c = g_DataCenter.Context();
-        c.notifyWindow = &target;
+        c.notifyWindow = targetHandle;
         c.keepRunning = true;
         c.minTrades = 1;
         c.maxTrades = 40;
@@ -119,7 +129,8 @@ protected:
         return record;
     }
 
-    RecordingTarget target;
+    std::shared_ptr<RecordingTarget> targetHandle = std::make_shared<RecordingTarget>();
+    RecordingTarget& target = *targetHandle;
 };
 
 TEST_F(EvolutionTest, StoppedBeforeTheFirstGenerationKeepsThePreviousRule) {
@@ -259,9 +270,10 @@ TEST_F(EvolutionTest, FastAndGenericRunsAreIdentical) {
 TEST_F(EvolutionTest, ReportsHandOverToAnotherThreadRace) {
     LoadBars(120);
     SetTrainingDays(960);
-    ForwardingTarget forwarding;
+    auto forwardingHandle = std::make_shared<ForwardingTarget>();
+    ForwardingTarget& forwarding = *forwardingHandle;
     StrategyContext& c = g_DataCenter.Context();
-    c.notifyWindow = &forwarding;
+    c.notifyWindow = forwardingHandle;
     c.evolutionSteps = 1000;
     c.keepRunning = true;
     std::thread worker([] { RunStrategyEvolution(nullptr); });

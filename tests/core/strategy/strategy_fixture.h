@@ -11,7 +11,7 @@
 
 #include "core/data/data_center.h"
 #include "core/data/database.h"
-#include "core/data/tarnwick_app.h"
+#include "core/data/program_data.h"
 #include "core/gep/chromosome.h"
 #include "core/gep/function_set.h"
 #include "core/gep/random_engines.h"
@@ -24,7 +24,7 @@ namespace strategytest {
 constexpr std::uint32_t kFixedSeed = 20240611u;
 
 inline void ResetContext(StrategyContext& c) {
-    c.notifyWindow = nullptr;
+    c.notifyWindow.reset();
     c.trades.clear();
     c.progress.clear();
     c.evolutionDays = 960;
@@ -84,7 +84,7 @@ protected:
         StrategyTest::SetUp();
         g_Database.Close();
         platform::InstallUserMessageService(&messages);
-        theApp.ReadVersionInfo();
+        data::ReadVersionInfo();
         ASSERT_TRUE(testsupport::OpenFixtureDatabase());
     }
     void TearDown() override {

@@ -6,7 +6,6 @@
 #include <chrono>
 #include <thread>
 
-#include "core/data/tarnwick_app.h"
 #include "exchange/fetch/answer_acceptance.h"
 #include "exchange/fetch/helper_library.h"
 #include "exchange/fetch/page_client.h"
@@ -31,18 +30,17 @@ protected:
         platform::SetClientIdentifierOverride(123456u);
     }
     void TearDown() override {
-        app_.FreeHelperLibrary();
+        fetch::FreeHelperLibrary();
         fetch::SetProgramDirectoryOverride(std::nullopt);
         platform::SetClientIdentifierOverride(std::nullopt);
         platform::InstallUserMessageService(nullptr);
     }
     bool LoadFrom(const std::filesystem::path& dir) {
         fetch::SetProgramDirectoryOverride(dir);
-        return app_.LoadHelperLibrary();
+        return fetch::LoadHelperLibrary();
     }
 
     platform::RecordingMessageService messages_;
-    CTarnwickApp app_;
 };
 
 TEST_F(HelperLibraryTest, MissingLibraryOrFunctionEndsWithItsText) {
@@ -54,7 +52,7 @@ TEST_F(HelperLibraryTest, MissingLibraryOrFunctionEndsWithItsText) {
     testsupport::ScopedWorkingDir cwd(QUESSA_DIR);
     messages_.Clear();
     EXPECT_FALSE(LoadFrom(empty.path()));
-    EXPECT_EQ(app_.FetchPage("http://127.0.0.1:1/"), "");
+    EXPECT_EQ(fetch::FetchPage("http://127.0.0.1:1/"), "");
 
     messages_.Clear();
     EXPECT_FALSE(LoadFrom(NO_EXPORT_DIR));
@@ -66,7 +64,7 @@ TEST_F(HelperLibraryTest, FetchesAnswersThroughTheLibrary) {
     EXPECT_TRUE(messages_.ShownTexts().empty());
     FakeDataServer server;
 
-    std::string text = app_.FetchPage(fetch::LoginUrl(server.Host(), 1106, platform::ClientIdentifier()));
+    std::string text = fetch::FetchPage(fetch::LoginUrl(server.Host(), 1106, platform::ClientIdentifier()));
     CXmlDocument doc;
     ASSERT_TRUE(fetch::AcceptAnswer(text, doc));
     EXPECT_EQ(doc.GetRoot()->GetChild("auth", true)->GetChild("update", true)->GetValueInt(0), 20100105);
@@ -78,7 +76,7 @@ TEST_F(HelperLibraryTest, FetchesAnswersThroughTheLibrary) {
     ASSERT_EQ(log.size(), 1u);
     EXPECT_EQ(log[0].query, "vrsn=1106&code=123456&from=1");
 
-    std::string daily = app_.FetchPage(fetch::DailyUrl(server.Host(), 1106, 1, "SS", "600000", 20100105, 99999999));
+    std::string daily = fetch::FetchPage(fetch::DailyUrl(server.Host(), 1106, 1, "SS", "600000", 20100105, 99999999));
     ASSERT_TRUE(fetch::AcceptAnswer(daily, doc));
     auto bars = doc.SelectNodes("//daily");
     ASSERT_EQ(bars->GetCount(), 1);
@@ -96,21 +94,21 @@ TEST_F(HelperLibraryTest, FailuresGiveAnEmptyText) {
     server.http().SetResponse("/moved",
                               testsupport::HttpResponse::Of(301, "", {{"Location", server.http().Url("/login.php")}}));
 
-    EXPECT_EQ(app_.FetchPage(fetch::LoginUrl(server.Host(), 1106, 1)), "");
-    EXPECT_EQ(app_.FetchPage(fetch::CodeUrl(server.Host(), 1106, 1, 0)), "");
-    EXPECT_EQ(app_.FetchPage(fetch::PoolUrl(server.Host(), 1106, 1, "vpool")), "");
-    EXPECT_EQ(app_.FetchPage(server.http().Url("/moved")), "");
+    EXPECT_EQ(fetch::FetchPage(fetch::LoginUrl(server.Host(), 1106, 1)), "");
+    EXPECT_EQ(fetch::FetchPage(fetch::CodeUrl(server.Host(), 1106, 1, 0)), "");
+    EXPECT_EQ(fetch::FetchPage(fetch::PoolUrl(server.Host(), 1106, 1, "vpool")), "");
+    EXPECT_EQ(fetch::FetchPage(server.http().Url("/moved")), "");
     EXPECT_EQ(server.RequestsFor("login.php").size(), 1u);  // the redirect was not followed
-    EXPECT_EQ(app_.FetchPage(fetch::LoginUrl("", 1106, 1)), "");
-    EXPECT_EQ(app_.FetchPage(""), "");
-    EXPECT_EQ(app_.FetchPage("file:///etc/passwd"), "");
+    EXPECT_EQ(fetch::FetchPage(fetch::LoginUrl("", 1106, 1)), "");
+    EXPECT_EQ(fetch::FetchPage(""), "");
+    EXPECT_EQ(fetch::FetchPage("file:///etc/passwd"), "");
 
     int closedPort;
     {
         testsupport::HttpTestServer gone;
         closedPort = gone.port();
     }
-    EXPECT_EQ(app_.FetchPage(fetch::LoginUrl("127.0.0.1:" + std::to_string(closedPort), 1106, 1)), "");
+    EXPECT_EQ(fetch::FetchPage(fetch::LoginUrl("127.0.0.1:" + std::to_string(closedPort), 1106, 1)), "");
 }
 
 TEST_F(HelperLibraryTest, OversizedBodyIsCutAndANulEndsTheText) {
@@ -119,7 +117,7 @@ TEST_F(HelperLibraryTest, OversizedBodyIsCutAndANulEndsTheText) {
     ScriptedAnswer big;
     big.oversizedBytes = 3 * 1024 * 1024;
     server.Script("daily.php", big);
-    std::string text = app_.FetchPage(fetch::DailyUrl(server.Host(), 1106, 1, "SS", "600000", 0, 99999999));
+    std::string text = fetch::FetchPage(fetch::DailyUrl(server.Host(), 1106, 1, "SS", "600000", 0, 99999999));
     EXPECT_EQ(text.size(), static_cast<size_t>(fetch::kPageBufferSize));
     CXmlDocument doc;
     EXPECT_FALSE(fetch::AcceptAnswer(text, doc));
@@ -127,7 +125,7 @@ TEST_F(HelperLibraryTest, OversizedBodyIsCutAndANulEndsTheText) {
     ScriptedAnswer nul;
     nul.rawBody = std::string("<root><a>1</a></root>\0<trailing/>", 33);
     server.Script("divid.php", nul);
-    EXPECT_EQ(app_.FetchPage(fetch::DividUrl(server.Host(), 1106, 1, "SS", "600000", 0, 1)), "<root><a>1</a></root>");
+    EXPECT_EQ(fetch::FetchPage(fetch::DividUrl(server.Host(), 1106, 1, "SS", "600000", 0, 1)), "<root><a>1</a></root>");
 }
 
 TEST_F(HelperLibraryTest, TwoThreadsFetchAtOnce) {
@@ -137,8 +135,8 @@ TEST_F(HelperLibraryTest, TwoThreadsFetchAtOnce) {
     slow.delay = std::chrono::milliseconds(300);
     server.Script("pool.php", slow);
     std::string pool, code;
-    std::thread a([&] { pool = app_.FetchPage(fetch::PoolUrl(server.Host(), 1106, 1, "vpool")); });
-    std::thread b([&] { code = app_.FetchPage(fetch::CodeUrl(server.Host(), 1106, 1, 20100104)); });
+    std::thread a([&] { pool = fetch::FetchPage(fetch::PoolUrl(server.Host(), 1106, 1, "vpool")); });
+    std::thread b([&] { code = fetch::FetchPage(fetch::CodeUrl(server.Host(), 1106, 1, 20100104)); });
     a.join();
     b.join();
     CXmlDocument poolDoc, codeDoc;

@@ -6,21 +6,23 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-
-#include "core/data/gene_codec.h"
-#include "exchange/sync/messages.h"
-#include "platform/user_message.h"
-#include "core/data/data_hub_lock.h"
 #include <thread>
+
+#include "core/data/data_hub_lock.h"
+#include "core/data/gene_codec.h"
+#include "core/data/program_data.h"
 #include "exchange/sync/server_check.h"
 #include "exchange/sync/stock_code_sync.h"
+#include "platform/report_messages.h"
 #include "platform/text_encoding.h"
+#include "platform/user_message.h"
 #include "tests/core/strategy/strategy_fixture.h"
 #include "tests/exchange/sync/sync_worker_fixture.h"
 
 namespace {
 
 using namespace exchange;
+using namespace platform;
 using synctest::Rows;
 using synctest::TextsOf;
 using testsupport::FakeDataServer;
@@ -95,7 +97,7 @@ protected:
 
     std::vector<synctest::SeenReport> Sync(bool refreshAll, std::vector<SyncItem> items) {
         auto* request = new SyncRequest;
-        request->version = theApp.GetVersionNumber();
+        request->version = data::GetVersionNumber();
         request->refreshAll = refreshAll;
         request->items = std::move(items);
         return Run(request, WM_DATASYNC_REPORT, DataSyncThreadProc);

@@ -1,6 +1,6 @@
 // Worker reports: synchronous delivery in order, the block's ownership on
 // the final report, a target that is gone, and joining workers at exit.
-#include "exchange/sync/report_channel.h"
+#include "platform/report_channel.h"
 
 #include <gtest/gtest.h>
 
@@ -9,13 +9,14 @@
 #include <thread>
 
 #include "exchange/sync/exchange_state.h"
-#include "exchange/sync/messages.h"
 #include "exchange/sync/thread_report.h"
 #include "exchange/sync/worker_launcher.h"
+#include "platform/report_messages.h"
 
 namespace {
 
 using namespace exchange;
+using namespace platform;
 
 struct Seen {
     unsigned message;

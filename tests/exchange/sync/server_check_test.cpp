@@ -5,14 +5,15 @@
 
 #include <gtest/gtest.h>
 
-#include "exchange/sync/messages.h"
 #include "platform/c_numbers.h"
+#include "platform/report_messages.h"
 #include "platform/text_encoding.h"
 #include "tests/exchange/sync/sync_worker_fixture.h"
 
 namespace {
 
 using namespace exchange;
+using namespace platform;
 using synctest::Rows;
 using synctest::TextsOf;
 using testsupport::ScriptedAnswer;

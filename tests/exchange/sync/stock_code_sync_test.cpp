@@ -8,13 +8,14 @@
 #include <fstream>
 #include <iterator>
 
-#include "exchange/sync/messages.h"
+#include "platform/report_messages.h"
 #include "platform/text_encoding.h"
 #include "tests/exchange/sync/sync_worker_fixture.h"
 
 namespace {
 
 using namespace exchange;
+using namespace platform;
 using synctest::Rows;
 using synctest::TextsOf;
 using testsupport::FakeCodeChange;

@@ -1,5 +1,5 @@
 // One fixture for the data-server workers: a fresh database in a temporary
-// working directory, the helper library loaded into theApp, a fake data
+// working directory, the helper library loaded, a fake data
 // server as HOST, a recording message service, the exchange state at its
 // start values, and a runner that starts a worker on its own thread with a
 // headless window that records every report.
@@ -14,8 +14,9 @@
 
 #include "core/data/data_center.h"
 #include "core/data/database.h"
+#include "core/data/program_data.h"
 #include "core/data/settings.h"
-#include "core/data/tarnwick_app.h"
+#include "exchange/fetch/helper_library.h"
 #include "exchange/fetch/program_directory.h"
 #include "exchange/sync/exchange_state.h"
 #include "exchange/sync/thread_report.h"
@@ -29,7 +30,7 @@ namespace synctest {
 
 struct SeenReport {
     unsigned message = 0;
-    exchange::WParam wParam = 0;
+    platform::WParam wParam = 0;
     int status = 0;
     std::string text;
 };
@@ -49,11 +50,11 @@ protected:
         g_Database.Close();
         platform::InstallUserMessageService(&messages);
         platform::SetClientIdentifierOverride(123456u);
-        theApp.ReadVersionInfo();
-        ASSERT_EQ(theApp.GetVersionNumber(), 1106);
+        data::ReadVersionInfo();
+        ASSERT_EQ(data::GetVersionNumber(), 1106);
         ASSERT_TRUE(testsupport::OpenFixtureDatabase());
         fetch::SetProgramDirectoryOverride(std::filesystem::path(QUESSA_DIR));
-        ASSERT_TRUE(theApp.LoadHelperLibrary());
+        ASSERT_TRUE(fetch::LoadHelperLibrary());
         g_Settings.Replace({{"HOST", server.Host()}});
         ResetExchangeState();
         // Start every test from a data hub without a stock.
@@ -64,7 +65,7 @@ protected:
         // Leave g_DataCenter without a stock and without a rule.
         g_DataCenter.LoadStock("000000", "XX");
         g_DataCenter.LoadStrategy();
-        theApp.FreeHelperLibrary();
+        fetch::FreeHelperLibrary();
         fetch::SetProgramDirectoryOverride(std::nullopt);
         g_Settings.Clear();
         g_Database.Close();
@@ -87,8 +88,8 @@ protected:
     template <class Block, class Proc>
     std::vector<SeenReport> Run(Block* block, unsigned message, Proc proc) {
         std::vector<SeenReport> seen;
-        auto window = std::make_shared<exchange::HeadlessReportTarget>(
-            [&seen](unsigned msg, exchange::WParam wParam, exchange::LParam lParam) {
+        auto window = std::make_shared<platform::HeadlessReportTarget>(
+            [&seen](unsigned msg, platform::WParam wParam, platform::LParam lParam) {
                 auto* b = exchange::BlockFrom<Block>(lParam);
                 seen.push_back({msg, wParam, b->status, b->text});
                 if (b->status != exchange::kReportProgress) delete b;

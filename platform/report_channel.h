@@ -12,7 +12,7 @@
 #include <mutex>
 #include <thread>
 
-namespace exchange {
+namespace platform {
 
 using WParam = std::uintptr_t;
 using LParam = std::intptr_t;
@@ -68,4 +68,4 @@ private:
     std::thread thread_;
 };
 
-}  // namespace exchange
+}  // namespace platform

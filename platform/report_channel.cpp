@@ -1,6 +1,6 @@
-#include "exchange/sync/report_channel.h"
+#include "platform/report_channel.h"
 
-namespace exchange {
+namespace platform {
 
 bool SendReport(const ReportWindow& window, unsigned message, WParam wParam, LParam lParam) {
     std::shared_ptr<ReportTarget> target = window.lock();
@@ -74,4 +74,4 @@ void HeadlessReportTarget::Loop() {
     }
 }
 
-}  // namespace exchange
+}  // namespace platform
