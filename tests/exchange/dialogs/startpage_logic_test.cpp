@@ -6,7 +6,7 @@
 
 #include "core/data/database.h"
 #include "core/data/settings.h"
-#include "core/data/tarnwick_app.h"
+#include "core/data/program_data.h"
 #include "platform/user_message.h"
 #include "tests/support/fixture_db.h"
 #include "tests/support/temp_dir.h"
@@ -229,7 +229,7 @@ TEST_F(StartPageDataTest, HostTableRowsInResultOrder) {
 }
 
 TEST_F(StartPageDataTest, StoringAServerNeedsAHostRow) {
-    ASSERT_TRUE(theApp.LoadSettings());
+    ASSERT_TRUE(data::LoadSettings());
     ASSERT_TRUE(StoreHostSetting("127.0.0.1:8080"));
     EXPECT_EQ(testsupport::QueryLines(g_Database, "SELECT SETS FROM APPSET WHERE ITEM = 'HOST'"),
               (std::vector<std::string>{"127.0.0.1:8080"}));
