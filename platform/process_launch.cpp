@@ -21,10 +21,8 @@ bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
     return true;
 }
 
-}  // namespace
-
-std::optional<pid_t> LaunchChild(const std::filesystem::path& program, const std::vector<std::string>& arguments,
-                                 ChildExitHandler onExit) {
+std::optional<pid_t> Launch(const std::filesystem::path* workingDirectory, const std::filesystem::path& program,
+                            const std::vector<std::string>& arguments, ChildExitHandler onExit) {
     if (!program.is_absolute()) return std::nullopt;
     const std::string path = program.string();
     std::vector<char*> argv;
@@ -32,9 +30,14 @@ std::optional<pid_t> LaunchChild(const std::filesystem::path& program, const std
     for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);
 
+    posix_spawn_file_actions_t actions;
+    ::posix_spawn_file_actions_init(&actions);
+    if (workingDirectory) ::posix_spawn_file_actions_addchdir_np(&actions, workingDirectory->c_str());
     pid_t pid = -1;
     // posix_spawn (not posix_spawnp): the path is used as given.
-    if (::posix_spawn(&pid, path.c_str(), nullptr, nullptr, argv.data(), environ) != 0) return std::nullopt;
+    const int error = ::posix_spawn(&pid, path.c_str(), &actions, nullptr, argv.data(), environ);
+    ::posix_spawn_file_actions_destroy(&actions);
+    if (error != 0) return std::nullopt;
 
     std::thread([pid, onExit = std::move(onExit)] {
         int status = 0;
@@ -43,6 +46,18 @@ std::optional<pid_t> LaunchChild(const std::filesystem::path& program, const std
         if (onExit) onExit(status);
     }).detach();
     return pid;
+}
+
+}  // namespace
+
+std::optional<pid_t> LaunchChild(const std::filesystem::path& program, const std::vector<std::string>& arguments,
+                                 ChildExitHandler onExit) {
+    return Launch(nullptr, program, arguments, std::move(onExit));
+}
+
+std::optional<pid_t> LaunchChildIn(const std::filesystem::path& workingDirectory, const std::filesystem::path& program,
+                                   const std::vector<std::string>& arguments, ChildExitHandler onExit) {
+    return Launch(&workingDirectory, program, arguments, std::move(onExit));
 }
 
 bool IsOpenableWebAddress(std::string_view address) {

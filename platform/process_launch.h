@@ -24,6 +24,11 @@ using ChildExitHandler = std::function<void(int waitStatus)>;
 std::optional<pid_t> LaunchChild(const std::filesystem::path& program, const std::vector<std::string>& arguments = {},
                                  ChildExitHandler onExit = {});
 
+// The same, in the given working directory (the updater restarts the main
+// program where it ran before).
+std::optional<pid_t> LaunchChildIn(const std::filesystem::path& workingDirectory, const std::filesystem::path& program,
+                                   const std::vector<std::string>& arguments = {}, ChildExitHandler onExit = {});
+
 // The fixed opener for web addresses.
 inline constexpr char kWebOpener[] = "/usr/bin/xdg-open";
 

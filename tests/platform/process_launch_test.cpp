@@ -58,6 +58,16 @@ TEST_F(ProcessLaunchTest, RefusesRelativeAndMissingPrograms) {
     EXPECT_EQ(Log(), "");
 }
 
+TEST_F(ProcessLaunchTest, StartsInTheGivenWorkingDirectory) {
+    // A relative log name lands in the child's working directory.
+    ::setenv("CHILD_STUB_LOG", "here.log", 1);
+    std::promise<int> ended;
+    auto status = ended.get_future();
+    ASSERT_TRUE(LaunchChildIn(dir.path(), CHILD_STUB, {"x"}, [&ended](int s) { ended.set_value(s); }));
+    ASSERT_EQ(status.wait_for(std::chrono::seconds(20)), std::future_status::ready);
+    EXPECT_EQ(dir.ReadFile("here.log"), Self() + " [x]\n");
+}
+
 TEST_F(ProcessLaunchTest, WebAddressGoesToTheOpenerAsOneArgument) {
     std::promise<void> ended;
     auto done = ended.get_future();

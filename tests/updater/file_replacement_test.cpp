@@ -1,0 +1,158 @@
+#include "updater/file_replacement.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/support/temp_dir.h"
+#include "updater/md5.h"
+
+using namespace updater;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string Md5Of(const std::string& text) {
+    Md5Context context;
+    Md5Update(context, reinterpret_cast<const unsigned char*>(text.data()), text.size());
+    unsigned char digest[16];
+    Md5Final(digest, context);
+    return Md5DigestToHex(digest);
+}
+
+struct FileSpec {
+    std::string path;  // ending in '/' for a directory
+    unsigned mode;
+    std::string content;
+};
+
+void Make(const fs::path& dir, const std::vector<FileSpec>& files) {
+    for (const FileSpec& f : files) {
+        const fs::path path = dir / f.path;
+        if (f.path.ends_with('/')) {
+            fs::create_directories(path);
+            continue;
+        }
+        fs::create_directories(path.parent_path());
+        std::FILE* out = std::fopen(path.c_str(), "wb");
+        std::fwrite(f.content.data(), 1, f.content.size(), out);
+        std::fclose(out);
+        ::chmod(path.c_str(), f.mode);
+    }
+}
+
+// One line per entry, hidden names included: "path mode content", or
+// "path/ dir" for a directory.
+std::string Listing(const fs::path& dir) {
+    std::set<std::string> lines;
+    for (const auto& entry : fs::recursive_directory_iterator(dir)) {
+        const std::string relative = fs::relative(entry.path(), dir).string();
+        if (entry.is_directory()) {
+            lines.insert(relative + "/ dir");
+            continue;
+        }
+        struct stat info {};
+        ::stat(entry.path().c_str(), &info);
+        std::FILE* in = std::fopen(entry.path().c_str(), "rb");
+        std::string content;
+        char buffer[256];
+        for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, in)) > 0;) content.append(buffer, got);
+        std::fclose(in);
+        std::ostringstream mode;
+        mode << std::oct << (info.st_mode & 07777);
+        lines.insert(relative + " 0" + mode.str() + " " + content);
+    }
+    std::string text;
+    for (const std::string& line : lines) text += line + "\n";
+    return text;
+}
+
+}  // namespace
+
+TEST(ReplaceFiles, ThreePassesKeepOrRestoreEveryFile) {
+    struct Case {
+        const char* name;
+        std::vector<FileSpec> app, staged;
+        std::vector<std::pair<std::string, std::string>> pending;  // path, listed content
+        bool allCopied;
+        std::string want;  // the program directory afterwards
+    };
+    const Case cases[] = {
+        {"replaced in place with the old modes",
+         {{"tarnwick", 0755, "old main"}, {"help.txt", 0600, "old help"}},
+         {{"tarnwick", 0644, "new main"}, {"help.txt", 0644, "new help"}},
+         {{"tarnwick", "new main"}, {"help.txt", "new help"}},
+         true,
+         "help.txt 0600 new help\n"
+         "tarnwick 0755 new main\n"},
+        {"new file in a new folder takes the staged mode",
+         {{"tarnwick", 0755, "main"}},
+         {{"doc/a.txt", 0640, "A"}},
+         {{"doc/a.txt", "A"}},
+         true,
+         "doc/ dir\n"
+         "doc/a.txt 0640 A\n"
+         "tarnwick 0755 main\n"},
+        {"a backup left by an earlier update goes",
+         {{"tarnwick", 0755, "old"}, {"tarnwick.oldfile", 0755, "older"}},
+         {{"tarnwick", 0644, "new"}},
+         {{"tarnwick", "new"}},
+         true,
+         "tarnwick 0755 new\n"},
+        {"staged bytes changed since the check",
+         {{"x", 0644, "old x"}},
+         {{"x", 0644, "evil"}},
+         {{"x", "good"}},
+         false,
+         "x 0644 old x\n"},
+        {"staged file gone", {{"x", 0755, "old x"}}, {}, {{"x", "new x"}}, false, "x 0755 old x\n"},
+        {"a file where a directory must go; the others are still copied",
+         {{"plugins", 0644, "not a folder"}, {"main", 0755, "old"}},
+         {{"plugins/p.so", 0644, "P"}, {"main", 0644, "new"}},
+         {{"plugins/p.so", "P"}, {"main", "new"}},
+         false,
+         "main 0755 new\n"
+         "plugins 0644 not a folder\n"},
+        {"a directory where a file must go",
+         {{"data/", 0, ""}, {"data/keep", 0644, "k"}},
+         {{"data", 0644, "D"}},
+         {{"data", "D"}},
+         false,
+         "data/ dir\n"
+         "data/keep 0644 k\n"},
+        {"one path listed twice keeps one backup",
+         {{"a", 0700, "old a"}},
+         {{"a", 0644, "new a"}},
+         {{"a", "new a"}, {"a", "other a"}},
+         false,
+         "a 0700 new a\n"},
+        {"one path listed twice, both failing, is restored",
+         {{"a", 0700, "old a"}},
+         {{"a", 0644, "third a"}},
+         {{"a", "new a"}, {"a", "other a"}},
+         false,
+         "a 0700 old a\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::TempDir root;
+        Make(root / "app", c.app);
+        Make(root / "tmp", c.staged);
+        fs::create_directories(root / "app");
+        fs::create_directories(root / "tmp");
+        Md5Map pending;
+        for (const auto& [path, content] : c.pending) pending.emplace(Md5Of(content), path);
+
+        const ReplacementResult result =
+            ReplaceFiles(pending, (root / "app").string() + "/", (root / "tmp").string() + "/");
+        EXPECT_EQ(result.allCopied, c.allCopied);
+        EXPECT_EQ(result.files.size(), pending.size());
+        EXPECT_EQ(Listing(root / "app"), c.want);
+    }
+}

@@ -1,0 +1,149 @@
+#include "updater/file_replacement.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <system_error>
+#include <utility>
+
+#include "updater/md5.h"
+
+namespace updater {
+namespace {
+
+namespace fs = std::filesystem;
+
+class FileDescriptor {
+public:
+    explicit FileDescriptor(int fd) : fd_(fd) {}
+    ~FileDescriptor() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+    int get() const { return fd_; }
+    bool Close() { return ::close(std::exchange(fd_, -1)) == 0; }
+
+private:
+    int fd_;
+};
+
+bool WriteAll(int fd, const unsigned char* data, std::size_t size) {
+    while (size > 0) {
+        const ssize_t written = ::write(fd, data, size);
+        if (written < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        data += written;
+        size -= static_cast<std::size_t>(written);
+    }
+    return true;
+}
+
+// Copies source into a new file beside target and renames it over target.
+// The MD5 is taken of the bytes as they are copied, so what lands is what
+// was verified.
+bool CopyVerified(const std::string& source, const std::string& target, const std::string& md5, mode_t mode) {
+    std::error_code error;
+    fs::create_directories(fs::path(target).parent_path(), error);
+    if (error) return false;
+
+    FileDescriptor in(::open(source.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+    struct stat info {};
+    if (in.get() < 0 || ::fstat(in.get(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
+
+    const fs::path targetPath(target);
+    std::string temporary = (targetPath.parent_path() / ("." + targetPath.filename().string() + ".XXXXXX")).string();
+    FileDescriptor out(::mkostemp(temporary.data(), O_CLOEXEC));
+    if (out.get() < 0) return false;
+
+    Md5Context context;
+    unsigned char buffer[64 * 1024];
+    bool ok = true;
+    for (;;) {
+        const ssize_t got = ::read(in.get(), buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) {
+            ok = got == 0;
+            break;
+        }
+        Md5Update(context, buffer, static_cast<std::size_t>(got));
+        if (!WriteAll(out.get(), buffer, static_cast<std::size_t>(got))) {
+            ok = false;
+            break;
+        }
+    }
+    unsigned char digest[16];
+    Md5Final(digest, context);
+    ok = ok && Md5DigestToHex(digest) == md5 && ::fchmod(out.get(), mode) == 0 && ::fsync(out.get()) == 0;
+    ok = out.Close() && ok;
+    ok = ok && ::rename(temporary.c_str(), target.c_str()) == 0;
+    if (!ok) ::unlink(temporary.c_str());
+    return ok;
+}
+
+bool IsDirectory(const std::string& path) {
+    struct stat info {};
+    return ::lstat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+// The mode bits the new file takes: the old file's, else the staged one's.
+mode_t ModeFor(const std::string& backup, const std::string& staged) {
+    struct stat info {};
+    if (::lstat(backup.c_str(), &info) == 0 && S_ISREG(info.st_mode)) return info.st_mode & 07777;
+    if (::stat(staged.c_str(), &info) == 0) return info.st_mode & 0777;
+    return 0644;
+}
+
+}  // namespace
+
+ReplacementResult ReplaceFiles(const Md5Map& pending, const std::string& appDir, const std::string& tempDir) {
+    ReplacementResult result;
+    std::error_code ignored;
+
+    // Pass 1: the old files aside. A path listed twice is moved only once,
+    // so its first backup is not deleted by its second entry.
+    std::map<std::string, bool> movedAside;
+    for (const auto& [md5, path] : pending) {
+        if (movedAside.contains(path)) continue;
+        const std::string target = appDir + path;
+        const std::string backup = target + kBackupSuffix;
+        fs::remove(backup, ignored);
+        movedAside[path] = !IsDirectory(target) && ::rename(target.c_str(), backup.c_str()) == 0;
+    }
+
+    // Pass 2: the new files in; a failure does not stop the others.
+    std::map<std::string, bool> anyCopied;
+    for (const auto& [md5, path] : pending) {
+        const std::string target = appDir + path;
+        const std::string staged = tempDir + path;
+        const bool copied =
+            !IsDirectory(target) && CopyVerified(staged, target, md5, ModeFor(target + kBackupSuffix, staged));
+        if (!copied) {
+            std::fprintf(stderr, "%s: not replaced\n", path.c_str());
+            result.allCopied = false;
+        }
+        anyCopied[path] = anyCopied[path] || copied;
+        result.files.push_back({path, copied});
+    }
+
+    // Pass 3: backups of replaced files go, the others move back. Only a
+    // backup this run made is moved back, never a stale one.
+    for (const auto& [path, copied] : anyCopied) {
+        const std::string target = appDir + path;
+        const std::string backup = target + kBackupSuffix;
+        if (copied) {
+            fs::remove(backup, ignored);
+        } else if (movedAside[path]) {
+            ::rename(backup.c_str(), target.c_str());
+        }
+    }
+    return result;
+}
+
+}  // namespace updater
