@@ -19,9 +19,7 @@ std::optional<std::string> GbkField(const char* tag, std::string_view utf8) {
     return std::string("    <") + tag + ">" + *gbk + "</" + tag + ">" + kLineEnd;
 }
 
-std::string IntField(const char* tag, int value) {
-    return platform::CFormat("    <%s>%d</%s>\r\n", tag, value, tag);
-}
+std::string IntField(const char* tag, int value) { return platform::CFormat("    <%s>%d</%s>\r\n", tag, value, tag); }
 
 std::string TextField(const char* tag, std::string_view ascii) {
     return std::string("    <") + tag + ">" + std::string(ascii) + "</" + tag + ">" + kLineEnd;
@@ -45,19 +43,32 @@ std::vector<std::size_t> MarkOffsets(std::string_view gbk) {
 
 }  // namespace
 
-std::string FileHead() { return std::string("<?xml version=\"1.0\" encoding=\"gb2312\"?>") + kLineEnd + "<root>" + kLineEnd; }
+std::string FileHead() {
+    return std::string("<?xml version=\"1.0\" encoding=\"gb2312\"?>") + kLineEnd + "<root>" + kLineEnd;
+}
 
 std::string EscapeXml(std::string_view text) {
     std::string out;
     out.reserve(text.size());
     for (char c : text) {
         switch (c) {
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            case '"': out += "&quot;"; break;
-            case '\'': out += "&apos;"; break;
-            default: out += c;
+            case '&':
+                out += "&amp;";
+                break;
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
+            case '"':
+                out += "&quot;";
+                break;
+            case '\'':
+                out += "&apos;";
+                break;
+            default:
+                out += c;
         }
     }
     return out;

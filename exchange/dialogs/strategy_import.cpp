@@ -63,7 +63,8 @@ std::string RecordText(const char* format, const StrategyRecord& record) {
 }
 
 bool Report(const ImportRequest& request, platform::WParam final, const std::string& text) {
-    return platform::SendReport(request.window, request.message, final, reinterpret_cast<platform::LParam>(text.c_str()));
+    return platform::SendReport(request.window, request.message, final,
+                                reinterpret_cast<platform::LParam>(text.c_str()));
 }
 
 }  // namespace
@@ -110,10 +111,17 @@ unsigned ImportThreadProc(std::unique_ptr<ImportRequest> request) {
         const ImportOutcome outcome = ImportRecord(record);
         const char* format = kStored;
         switch (outcome) {
-            case ImportOutcome::Stored: break;
-            case ImportOutcome::TradeLogFailed: format = kTradeLogFailed; break;
-            case ImportOutcome::InsertFailed: format = kInsertFailed; break;
-            case ImportOutcome::GenesFailed: format = kGenesFailed; break;
+            case ImportOutcome::Stored:
+                break;
+            case ImportOutcome::TradeLogFailed:
+                format = kTradeLogFailed;
+                break;
+            case ImportOutcome::InsertFailed:
+                format = kInsertFailed;
+                break;
+            case ImportOutcome::GenesFailed:
+                format = kGenesFailed;
+                break;
         }
         failed = failed || outcome != ImportOutcome::Stored;
         Report(*request, 0, RecordText(format, record));

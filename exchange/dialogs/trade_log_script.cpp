@@ -140,9 +140,9 @@ std::string TradeLogScriptFromRows(std::string_view market, std::string_view cod
 }
 
 std::string BuildTradeLogScript(const std::string& market, const std::string& code, int version) {
-    auto rows = g_Database.QueryText(
-        "SELECT DDATE, BS, PRICE, PROFIT FROM TRADELOG WHERE MARKET = ? AND CODE = ? AND VRSN = ?",
-        {market, code, static_cast<std::int64_t>(version)});
+    auto rows =
+        g_Database.QueryText("SELECT DDATE, BS, PRICE, PROFIT FROM TRADELOG WHERE MARKET = ? AND CODE = ? AND VRSN = ?",
+                             {market, code, static_cast<std::int64_t>(version)});
     if (!rows) return {};
     std::vector<TradeRowText> texts;
     for (const TextRow& row : *rows) {
@@ -165,18 +165,18 @@ std::optional<std::vector<TradeLogStatement>> ParseTradeLogScript(std::string_vi
     return statements;
 }
 
-bool ApplyTradeLog(const std::vector<TradeLogStatement>& statements, const std::string& market,
-                   const std::string& code, int version) {
+bool ApplyTradeLog(const std::vector<TradeLogStatement>& statements, const std::string& market, const std::string& code,
+                   int version) {
     for (const TradeLogStatement& s : statements) {
         if (s.market != market || s.code != code || s.version != version) return false;
         const std::int64_t v = version;
-        bool ok = s.kind == TradeLogStatement::Delete
-                      ? g_Database.Run("DELETE FROM TRADELOG WHERE MARKET = ? AND CODE = ? AND VRSN = ?",
-                                       {market, code, v})
-                      : g_Database.Run(
-                            "INSERT INTO TRADELOG (MARKET, CODE, VRSN, DDATE, BS, PRICE, PROFIT) "
-                            "VALUES (?, ?, ?, ?, ?, ?, ?)",
-                            {market, code, v, s.date, s.bs, s.price, s.profit});
+        bool ok =
+            s.kind == TradeLogStatement::Delete
+                ? g_Database.Run("DELETE FROM TRADELOG WHERE MARKET = ? AND CODE = ? AND VRSN = ?", {market, code, v})
+                : g_Database.Run(
+                      "INSERT INTO TRADELOG (MARKET, CODE, VRSN, DDATE, BS, PRICE, PROFIT) "
+                      "VALUES (?, ?, ?, ?, ?, ?, ?)",
+                      {market, code, v, s.date, s.bs, s.price, s.profit});
         if (!ok) return false;
     }
     return true;

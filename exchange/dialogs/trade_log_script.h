@@ -44,7 +44,7 @@ std::optional<std::vector<TradeLogStatement>> ParseTradeLogScript(std::string_vi
 // Carries out the statements in order with bound values; false at the first
 // that names another market, code or version than the record's, or that the
 // database refuses. Run it inside the caller's transaction.
-bool ApplyTradeLog(const std::vector<TradeLogStatement>& statements, const std::string& market,
-                   const std::string& code, int version);
+bool ApplyTradeLog(const std::vector<TradeLogStatement>& statements, const std::string& market, const std::string& code,
+                   int version);
 
 }  // namespace opx

@@ -7,16 +7,19 @@
 namespace {
 
 TEST(Base64, EncodesAndDecodesTheRfcVectors) {
-    struct Case { const char* plain; const char* coded; };
+    struct Case {
+        const char* plain;
+        const char* coded;
+    };
     const Case cases[] = {
         // plain     coded
-        {"",         ""},
-        {"f",        "Zg=="},
-        {"fo",       "Zm8="},
-        {"foo",      "Zm9v"},
-        {"foob",     "Zm9vYg=="},
-        {"fooba",    "Zm9vYmE="},
-        {"foobar",   "Zm9vYmFy"},
+        {"", ""},
+        {"f", "Zg=="},
+        {"fo", "Zm8="},
+        {"foo", "Zm9v"},
+        {"foob", "Zm9vYg=="},
+        {"fooba", "Zm9vYmE="},
+        {"foobar", "Zm9vYmFy"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.plain);
@@ -45,8 +48,7 @@ TEST(Base64, RefusesWhatIsNotOneWholeCorrectlyPaddedText) {
         "Zg==Zm9v",  // padding before the end
         "Zh==",      // bits left in the padding
         "Zm9-",      // not the standard alphabet
-        "Zm9_",
-        "====",
+        "Zm9_",     "====",
     };
     for (const char* text : bad) {
         SCOPED_TRACE(text);

@@ -48,17 +48,20 @@ TEST(GeneLettersInReport, FollowTheMarksOnGbkBytes) {
 }
 
 TEST(OpxExtension, AppendedUnlessTheLastDotStartsOpx) {
-    struct Case { const char* path; const char* want; };
+    struct Case {
+        const char* path;
+        const char* want;
+    };
     const Case cases[] = {
         // chosen                 used
-        {"plan",                  "plan.opx"},
-        {"plan.opx",              "plan.opx"},
-        {"plan.OPX",              "plan.OPX"},
-        {"plan.Opx",              "plan.Opx"},
-        {"a.xml",                 "a.xml.opx"},
-        {"my.files/plan",         "my.files/plan.opx"},
-        {"plan.opx.bak",          "plan.opx.bak.opx"},
-        {"plan.",                 "plan..opx"},
+        {"plan", "plan.opx"},
+        {"plan.opx", "plan.opx"},
+        {"plan.OPX", "plan.OPX"},
+        {"plan.Opx", "plan.Opx"},
+        {"a.xml", "a.xml.opx"},
+        {"my.files/plan", "my.files/plan.opx"},
+        {"plan.opx.bak", "plan.opx.bak.opx"},
+        {"plan.", "plan..opx"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);
@@ -78,20 +81,20 @@ TEST(OpxRecordLines, EscapeTheNamesAndKeepEveryLineEnd) {
     record.length = 23;
     record.op = "abc";
     record.report = "报";
-    const std::string want = Gbk(
-        "  <record>\r\n"
-        "    <version>1106</version>\r\n"
-        "    <market>SS</market>\r\n"
-        "    <code>600&lt;0&gt;</code>\r\n"
-        "    <name>A&amp;B&quot;银行&apos;</name>\r\n"
-        "    <dbegin>20200102</dbegin>\r\n"
-        "    <dend>20231229</dend>\r\n"
-        "    <nums>3</nums>\r\n"
-        "    <length>23</length>\r\n"
-        "    <op>abc</op>\r\n"
-        "    <report>sag=</report>\r\n"
-        "    <tradelog>QQ==</tradelog>\r\n"
-        "  </record>\r\n");
+    const std::string want =
+        Gbk("  <record>\r\n"
+            "    <version>1106</version>\r\n"
+            "    <market>SS</market>\r\n"
+            "    <code>600&lt;0&gt;</code>\r\n"
+            "    <name>A&amp;B&quot;银行&apos;</name>\r\n"
+            "    <dbegin>20200102</dbegin>\r\n"
+            "    <dend>20231229</dend>\r\n"
+            "    <nums>3</nums>\r\n"
+            "    <length>23</length>\r\n"
+            "    <op>abc</op>\r\n"
+            "    <report>sag=</report>\r\n"
+            "    <tradelog>QQ==</tradelog>\r\n"
+            "  </record>\r\n");
     EXPECT_EQ(opx::RecordLines(record, "A"), want);
 
     record.name = "😀";  // no GBK form
@@ -124,7 +127,11 @@ std::string Shown(const std::optional<std::vector<opx::TradeLogStatement>>& stat
 TEST(TradeLogScript, ParsesOnlyTheTwoForms) {
     const std::string del = "DELETE FROM TRADELOG WHERE MARKET = 'SS' AND CODE = '600000' AND VRSN = 1106;";
     const std::string ins = "INSERT INTO TRADELOG(MARKET, CODE, VRSN, DDATE, BS, PRICE, PROFIT) VALUES(";
-    struct Case { const char* name; std::string script; const char* want; };
+    struct Case {
+        const char* name;
+        std::string script;
+        const char* want;
+    };
     const Case cases[] = {
         // name                     script                                                        statements
         {"empty", "", ""},
