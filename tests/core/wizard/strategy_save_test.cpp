@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/data/tarnwick_app.h"
+#include "core/data/program_data.h"
 #include "tests/core/wizard/wizard_data_fixture.h"
 
 namespace {
@@ -13,7 +13,7 @@ using wizardtest::WizardDataTest;
 class StrategySaveTest : public WizardDataTest {
 protected:
     static std::vector<std::string> Rows(const std::string& sql) { return QueryLines(g_Database, sql); }
-    static std::string Version() { return std::to_string(theApp.GetVersionNumber()); }
+    static std::string Version() { return std::to_string(data::GetVersionNumber()); }
 };
 
 TEST_F(StrategySaveTest, WritesTradeLogSecretAndGenesThenReplays) {
