@@ -36,7 +36,10 @@ bool CXmlDocument::Parse(std::string_view bytes, const char* encoding) {
     int options = kParseOptions | (encoding != nullptr ? XML_PARSE_IGNORE_ENC : 0);
     xmlDocPtr doc =
         xmlCtxtReadMemory(context, bytes.data(), static_cast<int>(bytes.size()), nullptr, encoding, options);
-    bool wellFormed = doc != nullptr && context->wellFormed;
+    // Server answers and strategy files never carry a DTD; one that does is
+    // refused like a malformed text, so no entity can multiply the text
+    // when it is read.
+    bool wellFormed = doc != nullptr && context->wellFormed && doc->intSubset == nullptr && doc->extSubset == nullptr;
     xmlFreeParserCtxt(context);
     if (!wellFormed) {
         if (doc != nullptr) xmlFreeDoc(doc);
@@ -60,9 +63,8 @@ bool CXmlDocument::Open(const std::string& path) {
 
 bool CXmlDocument::LoadXml(std::string_view gbkText) {
     Close();
-    std::optional<std::string> utf8 = platform::GbkToUtf8(gbkText);
-    if (!utf8) return false;
-    return Parse(*utf8, "UTF-8");
+    // One broken character (a bad stock name) must not lose the whole answer.
+    return Parse(platform::GbkToUtf8Lossy(gbkText), "UTF-8");
 }
 
 std::unique_ptr<CXmlElement> CXmlDocument::GetRoot() const {

@@ -1,6 +1,7 @@
 // One parsed XML document. Server answers arrive as GBK text and are always
 // read as GBK; files follow their own declaration. Nothing outside the text
-// is ever loaded: no external entity, no DTD, no network.
+// is ever loaded: no external entity, no DTD, no network. A document that
+// declares a DTD (internal or external) is refused like a malformed one.
 #pragma once
 
 #include <memory>

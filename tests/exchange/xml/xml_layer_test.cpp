@@ -210,6 +210,33 @@ TEST_F(XmlLayerTest, ExternalEntitiesAndDtdsAreNeverLoaded) {
     }
 }
 
+// A flat entity used many times costs its size at every use when read; no
+// answer or strategy file carries a DTD, so any DTD refuses the document.
+TEST_F(XmlLayerTest, DocumentsWithADtdAreRefused) {
+    std::string uses;
+    for (int i = 0; i < 2000; ++i) uses += "&e;";
+    const std::string documents[] = {
+        "<!DOCTYPE r [<!ENTITY e \"" + std::string(1000, 'x') + "\">]><r><v>" + uses + "</v></r>",
+        "<!DOCTYPE r [<!ELEMENT r ANY>]><r/>",
+        "<!DOCTYPE r><r/>",
+        "<?xml version=\"1.0\"?><!DOCTYPE r SYSTEM \"r.dtd\"><r/>",
+        "<!DOCTYPE r PUBLIC \"-//x//y\" \"r.dtd\"><r/>",
+    };
+    testsupport::TempDir dir;
+    for (const auto& text : documents) {
+        SCOPED_TRACE(text.substr(0, 40));
+        CXmlDocument doc;
+        EXPECT_FALSE(doc.LoadXml(text));
+        EXPECT_TRUE(doc.GetRoot()->IsEmpty());
+        dir.WriteFile("doc.xml", text);
+        EXPECT_FALSE(doc.Open((dir / "doc.xml").string()));
+        EXPECT_TRUE(doc.GetRoot()->IsEmpty());
+    }
+    CXmlDocument plain;
+    EXPECT_TRUE(plain.LoadXml("<?xml version=\"1.0\" encoding=\"gb2312\"?><r>&amp;&#x41;</r>"));
+    EXPECT_EQ(plain.GetRoot()->GetValue(), "&A");
+}
+
 TEST_F(XmlLayerTest, PrintsNothingOnAWorkerThread) {
     testsupport::TempDir dir;
     fflush(stderr);
