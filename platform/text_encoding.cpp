@@ -8,7 +8,11 @@
 namespace platform {
 namespace {
 
-std::optional<std::string> Convert(const char* to, const char* from, std::string_view in) {
+constexpr char kReplacement[] = "\xEF\xBF\xBD";  // U+FFFD in UTF-8
+
+// With replace set (a conversion into UTF-8), a byte that starts no valid
+// sequence becomes U+FFFD and the conversion goes on after it.
+std::optional<std::string> Convert(const char* to, const char* from, std::string_view in, bool replace = false) {
     iconv_t cd = iconv_open(to, from);
     if (cd == reinterpret_cast<iconv_t>(-1)) return std::nullopt;
     std::string out;
@@ -25,6 +29,16 @@ std::optional<std::string> Convert(const char* to, const char* from, std::string
         if (r == static_cast<std::size_t>(-1)) {
             if (errno == E2BIG) {
                 out.resize(out.size() * 2);
+                continue;
+            }
+            if (replace) {
+                // EILSEQ: skip the byte; EINVAL: a sequence cut off at the end.
+                const std::size_t skip = errno == EINVAL ? src_left : 1;
+                if (out.size() - used < sizeof kReplacement) out.resize(out.size() * 2 + sizeof kReplacement);
+                out.replace(used, sizeof kReplacement - 1, kReplacement);
+                used += sizeof kReplacement - 1;
+                src += skip;
+                src_left -= skip;
                 continue;
             }
             ok = false;  // EILSEQ or EINVAL: invalid or truncated input
@@ -66,12 +80,23 @@ std::size_t SequenceLength(std::string_view text, std::size_t i) {
     return n;
 }
 
+// glibc's iconv drops the tag characters U+E0000..U+E007F (F3 A0 80 80 to
+// F3 A0 81 BF) without an error; a conversion that loses characters fails.
+bool HoldsTagCharacter(std::string_view utf8) {
+    for (std::size_t i = 0; i + 3 < utf8.size(); ++i) {
+        if (utf8[i] == '\xF3' && utf8[i + 1] == '\xA0' && (utf8[i + 2] == '\x80' || utf8[i + 2] == '\x81')) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 std::optional<std::string> GbkToUtf8(std::string_view gbk) { return Convert("UTF-8", "GBK", gbk); }
 
+std::string GbkToUtf8Lossy(std::string_view gbk) { return Convert("UTF-8", "GBK", gbk, true).value_or(std::string()); }
+
 std::optional<std::string> Utf8ToGbk(std::string_view utf8) {
-    if (!IsValidUtf8(utf8)) return std::nullopt;
+    if (!IsValidUtf8(utf8) || HoldsTagCharacter(utf8)) return std::nullopt;
     return Convert("GBK", "UTF-8", utf8);
 }
 

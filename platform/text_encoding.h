@@ -14,6 +14,12 @@ namespace platform {
 std::optional<std::string> GbkToUtf8(std::string_view gbk);
 std::optional<std::string> Utf8ToGbk(std::string_view utf8);
 
+// As the system's code page decodes: a byte that starts no valid GBK
+// sequence (or a sequence cut off at the end) becomes U+FFFD and the rest
+// is kept. For texts that must be read whole even when one character is
+// broken (server answers, strategy files).
+std::string GbkToUtf8Lossy(std::string_view gbk);
+
 bool IsValidUtf8(std::string_view text);
 
 // Number of whole UTF-8 characters (code points); invalid input counts bytes.

@@ -17,6 +17,36 @@ TEST(TextEncoding, InvalidInputGivesNothing) {
     EXPECT_FALSE(GbkToUtf8("\xC6").has_value());        // truncated double byte
     EXPECT_FALSE(Utf8ToGbk("\xE6\xB5").has_value());    // truncated UTF-8
     EXPECT_FALSE(Utf8ToGbk("😀").has_value());          // no GBK form
+    // Tag characters, which iconv drops without an error: a loss is a failure.
+    EXPECT_FALSE(Utf8ToGbk("\xF3\xA0\x80\x80").has_value());  // U+E0000
+    EXPECT_FALSE(Utf8ToGbk("a\xF3\xA0\x81\xBFz").has_value());  // U+E007F
+    EXPECT_EQ(Utf8ToGbk("\xF3\xA0\x82\x80"), std::nullopt);  // U+E0080, no GBK form either
+}
+
+// A broken byte costs one character, as the system's code page decodes,
+// and never the text around it.
+TEST(TextEncoding, LossyGbkKeepsTheRest) {
+    struct Case {
+        const char* name;
+        std::string gbk;
+        std::string utf8;
+    };
+    // clang-format off
+    const Case cases[] = {
+        // name               GBK bytes                UTF-8
+        {"valid",             "\xC6\xD6\xB7\xA2",      "浦发"},
+        {"lone 0xFF",         "\xC6\xD6\xFF\xB7\xA2",  "浦\uFFFD发"},
+        {"bad trail byte",    "a\x81\x7Fz",            "a\uFFFD\x7Fz"},
+        {"cut at the end",    "\xC6\xD6\xC6",          "浦\uFFFD"},
+        {"only broken bytes", "\xFF\xFF",              "\uFFFD\uFFFD"},
+        {"empty",             "",                      ""},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(GbkToUtf8Lossy(c.gbk), c.utf8);
+    }
+    EXPECT_FALSE(GbkToUtf8("\xC6\xD6\xFF").has_value());  // the strict form still refuses
 }
 
 TEST(TextEncoding, Utf8Validation) {
