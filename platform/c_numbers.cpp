@@ -8,6 +8,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 #include <vector>
 
 namespace platform {
@@ -33,6 +34,12 @@ bool HasDigit(std::string_view t) {
     for (char c : t)
         if (c >= '0' && c <= '9') return true;
     return false;
+}
+
+// strtod also reads hexadecimal ("0x1p3"); numbers from outside are decimal.
+bool IsHexadecimal(std::string_view t) {
+    if (!t.empty() && (t.front() == '+' || t.front() == '-')) t.remove_prefix(1);
+    return t.size() >= 2 && t[0] == '0' && (t[1] == 'x' || t[1] == 'X');
 }
 
 }  // namespace
@@ -69,7 +76,7 @@ std::optional<std::int64_t> ParseStrictInt(std::string_view text) {
 
 std::optional<double> ParseStrictDouble(std::string_view text) {
     std::string_view t = Trim(text);
-    if (t.empty() || !HasDigit(t)) return std::nullopt;
+    if (t.empty() || !HasDigit(t) || IsHexadecimal(t)) return std::nullopt;
     const std::string s = Terminated(t);
     char* end = nullptr;
     errno = 0;
@@ -96,6 +103,15 @@ std::string CFormat(const char* format, ...) {
     uselocale(previous);
     return out;
 }
+
+float NarrowToFloat(double value) {
+    if (std::isnan(value)) return std::numeric_limits<float>::quiet_NaN();
+    if (value > std::numeric_limits<float>::max()) return std::numeric_limits<float>::infinity();
+    if (value < -std::numeric_limits<float>::max()) return -std::numeric_limits<float>::infinity();
+    return static_cast<float>(value);
+}
+
+bool FitsFloat(double value) { return std::fabs(value) <= std::numeric_limits<float>::max(); }
 
 int TruncateToInt(double value) {
     if (std::isnan(value)) return 0;

@@ -19,13 +19,19 @@ std::int64_t TextToInt64(std::string_view text);
 double TextToDouble(std::string_view text);
 
 // Strict forms for values from outside: the whole text (surrounding white
-// space trimmed) must be a number with at least one digit. NaN, infinities
-// and integers that do not fit are not numbers.
+// space trimmed) must be a decimal number with at least one digit. NaN,
+// infinities, hexadecimal forms and integers that do not fit are not numbers.
 std::optional<std::int64_t> ParseStrictInt(std::string_view text);
 std::optional<double> ParseStrictDouble(std::string_view text);
 
 // printf-style formatting in the "C" locale (a full stop as decimal point).
 std::string CFormat(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+// A double as float without undefined behaviour: values beyond float's
+// range become infinities of their sign (what the hardware gives), NaN stays.
+float NarrowToFloat(double value);
+// True when the value is finite and within float's range.
+bool FitsFloat(double value);
 
 // A finite double converted to int with truncation; NaN gives 0 and
 // out-of-range values saturate, where a plain cast is undefined.

@@ -20,7 +20,7 @@ constexpr std::size_t kReservedBars = 2000;
 // A stored number as single precision; NULL reads as 0. Numbers are read
 // directly rather than through their text form: formatting 7200 values per
 // load as text costs more than the whole query, and rounds the same.
-float FloatAt(const Statement& row, int column) { return static_cast<float>(row.Double(column)); }
+float FloatAt(const Statement& row, int column) { return platform::NarrowToFloat(row.Double(column)); }
 
 int IntAt(const Statement& row, int column) { return platform::TruncateToInt(static_cast<double>(row.Int64(column))); }
 
@@ -164,9 +164,9 @@ void CDataCenter::ApplyDividends() {
         for (std::size_t i = 0; i < count - 1 && dates_[i] < e.date; ++i) {
             for (auto* series : {&adjusted_.open, &adjusted_.high, &adjusted_.low, &adjusted_.close}) {
                 float& price = (*series)[i];
-                price = static_cast<float>((price - x / 10 + p * r / 10) / divisor);
+                price = platform::NarrowToFloat((price - x / 10 + p * r / 10) / divisor);
             }
-            adjusted_.volume[i] = static_cast<float>(adjusted_.volume[i] * volumeFactor);
+            adjusted_.volume[i] = platform::NarrowToFloat(adjusted_.volume[i] * volumeFactor);
         }
     }
 }

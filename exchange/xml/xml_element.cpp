@@ -173,7 +173,7 @@ float CXmlElement::GetValueFloat(float defaultValue) {
         text = platform::CFormat("%f", static_cast<double>(defaultValue));
         SetText(text);
     }
-    return static_cast<float>(platform::TextToDouble(text));
+    return platform::NarrowToFloat(platform::TextToDouble(text));
 }
 
 CXmlElementList::CXmlElementList(std::unique_ptr<CXmlElementList> other) {

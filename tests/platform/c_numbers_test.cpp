@@ -39,14 +39,26 @@ TEST(CNumbers, StrictParsing) {
     EXPECT_FALSE(ParseStrictDouble("inf").has_value());
     EXPECT_FALSE(ParseStrictDouble("1e999").has_value());
     EXPECT_FALSE(ParseStrictDouble(".").has_value());
+    // Decimal only, as ParseStrictInt: strtod alone would read these.
+    for (const char* hex : {"0x10", "0x1p3", "-0X1A", " +0x0 ", "0x.8"}) {
+        SCOPED_TRACE(hex);
+        EXPECT_FALSE(ParseStrictDouble(hex).has_value());
+        EXPECT_FALSE(ParseStrictInt(hex).has_value());
+    }
+    EXPECT_EQ(ParseStrictDouble("0.5e1"), std::optional<double>(5.0));
+    EXPECT_EQ(ParseStrictDouble("-0"), std::optional<double>(-0.0));
 }
 
+// scripts/install-deps generates de_DE.UTF-8, whose decimal point is a comma.
 TEST(CNumbers, IndependentOfProcessLocale) {
-    // A locale with a decimal comma must not change how numbers read or print.
     const char* previous = std::setlocale(LC_NUMERIC, nullptr);
-    std::string saved = previous ? previous : "C";
-    if (std::setlocale(LC_NUMERIC, "de_DE.UTF-8") == nullptr) std::setlocale(LC_NUMERIC, "C.UTF-8");
+    const std::string saved = previous ? previous : "C";
+    ASSERT_NE(std::setlocale(LC_NUMERIC, "de_DE.UTF-8"), nullptr) << "no de_DE.UTF-8 locale: run scripts/install-deps";
+    ASSERT_STREQ(std::localeconv()->decimal_point, ",");
     EXPECT_DOUBLE_EQ(TextToDouble("1.5"), 1.5);
+    EXPECT_DOUBLE_EQ(TextToDouble("1,5"), 1.0);
+    EXPECT_EQ(ParseStrictDouble("10.25"), std::optional<double>(10.25));
+    EXPECT_FALSE(ParseStrictDouble("10,25").has_value());
     EXPECT_EQ(CFormat("%.2f", 12.5), "12.50");
     EXPECT_EQ(CFormat("%4d-%02d", 2024, 3), "2024-03");
     std::setlocale(LC_NUMERIC, saved.c_str());
