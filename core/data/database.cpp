@@ -149,7 +149,10 @@ bool Statement::Step() {
     if (!Ok()) return false;
     int rc = sqlite3_step(stmt_);
     if (rc == SQLITE_ROW) return true;
-    if (rc != SQLITE_DONE) failed_ = true;
+    if (rc != SQLITE_DONE) {
+        failed_ = true;
+        stepResult_ = rc;
+    }
     return false;
 }
 
@@ -160,11 +163,16 @@ bool Statement::Run() {
     return !failed_;
 }
 
+bool Statement::FailedOnExistingKey() const {
+    return failed_ && (stepResult_ == SQLITE_CONSTRAINT_PRIMARYKEY || stepResult_ == SQLITE_CONSTRAINT_UNIQUE);
+}
+
 void Statement::Reset() {
     if (stmt_ == nullptr) return;
     sqlite3_reset(stmt_);
     sqlite3_clear_bindings(stmt_);
     failed_ = false;
+    stepResult_ = 0;
 }
 
 int Statement::ColumnCount() const { return stmt_ ? sqlite3_column_count(stmt_) : 0; }
@@ -194,7 +202,7 @@ Blob Statement::BlobValue(int column) const {
     return Blob(p, p + bytes);
 }
 
-TransactionGuard::TransactionGuard(Database& db) : db_(db), lock_(db.Lock()) { begun_ = db_.Exec("BEGIN"); }
+TransactionGuard::TransactionGuard(Database& db) : db_(db), lock_(db.Lock()) { begun_ = db_.Exec("BEGIN IMMEDIATE"); }
 
 TransactionGuard::~TransactionGuard() {
     if (begun_ && !finished_) db_.Exec("ROLLBACK");

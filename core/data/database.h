@@ -90,6 +90,9 @@ public:
     // Steps to the end; true when the statement completed.
     bool Run();
     bool Failed() const { return failed_; }
+    // True when the last step failed because a row with the same primary
+    // key or unique value exists: the one failure a batch may pass over.
+    bool FailedOnExistingKey() const;
     // Makes the statement ready to run again with new bindings.
     void Reset();
 
@@ -104,12 +107,16 @@ private:
     std::unique_lock<std::recursive_mutex> lock_;
     sqlite3_stmt* stmt_ = nullptr;
     bool failed_ = false;
+    int stepResult_ = 0;  // extended result code of the last failed step
 };
 
-// BEGIN ... COMMIT on the shared connection, holding the database lock for
-// the whole batch. A failed BEGIN makes Begun() false; a failed COMMIT, an
-// Abandon() or leaving the scope without Commit() rolls back. Single
-// statements inside may fail (an existing row) without ending the batch.
+// BEGIN IMMEDIATE ... COMMIT on the shared connection, holding the database
+// lock for the whole batch. The write lock is taken at the start, so a
+// database busy elsewhere costs one busy wait and a failed Begun(), not a
+// wait and a failure at every statement. A failed COMMIT, an Abandon() or
+// leaving the scope without Commit() rolls back. The caller decides which
+// failures of single statements the batch passes over (an existing row,
+// FailedOnExistingKey) and abandons it for any other.
 class TransactionGuard {
 public:
     explicit TransactionGuard(Database& db);

@@ -40,7 +40,9 @@ std::vector<QuoteRow> ReadQuoteRows(const CXmlDocument& document, const QuoteAns
         bool complete = true;
         for (std::size_t f = 0; f < row.values.size() && complete; ++f) {
             auto value = platform::ParseStrictDouble(element->GetChild(shape.fields[f + 1], false)->GetValue());
-            complete = value.has_value();
+            // The program keeps prices and volumes as float: a value beyond
+            // its range is no number either.
+            complete = value.has_value() && platform::FitsFloat(*value);
             if (complete) row.values[f] = *value;
         }
         if (complete) rows.push_back(row);
@@ -59,7 +61,10 @@ bool StoreQuoteRows(const QuoteAnswerShape& shape, const std::string& market, co
             insert.Reset();
             insert.Bind(1, market).Bind(2, code).Bind(3, static_cast<std::int64_t>(row.date));
             for (std::size_t f = 0; f < row.values.size(); ++f) insert.Bind(static_cast<int>(f) + 4, row.values[f]);
-            insert.Run();  // an existing day fails on the key and is passed over
+            // An existing day fails on the key and is passed over; any other
+            // failure would leave a gap that later runs (from newest + 1)
+            // never fill, so the whole answer fails.
+            if (!insert.Run() && !insert.FailedOnExistingKey()) return false;  // rolled back
         }
     }
     return transaction.Commit();

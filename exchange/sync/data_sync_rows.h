@@ -32,12 +32,12 @@ struct QuoteRow {
 std::optional<int> ParseIntValue(std::string_view text);
 
 // The rows of the selected elements in document order. An element with a
-// value that is empty or not a number is left out.
+// value that is empty, not a number or beyond float's range is left out.
 std::vector<QuoteRow> ReadQuoteRows(const CXmlDocument& document, const QuoteAnswerShape& shape);
 
-// Inserts the rows in one transaction; a row that fails (a day already
-// stored) is passed over. False when the transaction could not be opened or
-// committed: then nothing of this batch is stored.
+// Inserts the rows in one transaction; a row of a day already stored is
+// passed over. False when the transaction could not be opened or committed
+// or a row failed for any other reason: then nothing of this batch is stored.
 bool StoreQuoteRows(const QuoteAnswerShape& shape, const std::string& market, const std::string& code,
                     const std::vector<QuoteRow>& rows);
 

@@ -52,7 +52,8 @@ std::vector<CodeChange> ReadCodeChanges(const CXmlDocument& answer) {
 
 // Replaces the rows of every listed stock in one transaction and gives the
 // report text of each row stored, in order; nullopt when the transaction
-// could not be opened or committed (the table is then unchanged).
+// could not be opened or committed or a statement failed other than on an
+// existing key (the table is then unchanged).
 std::optional<std::vector<std::string>> ReplaceCodeRows(const std::vector<CodeChange>& changes) {
     std::vector<std::string> stored;
     TransactionGuard transaction(g_Database);
@@ -61,10 +62,12 @@ std::optional<std::vector<std::string>> ReplaceCodeRows(const std::vector<CodeCh
         Statement remove(g_Database, "DELETE FROM STOCKCODE WHERE MARKET = ? AND CODE = ?");
         Statement insert(g_Database,
                          "INSERT INTO STOCKCODE (DDATE, MARKET, CODE, ABBR, PINYIN, PTYPE) VALUES (?, ?, ?, ?, ?, ?)");
+        // A repeated stock and date in one answer fails on the key and is
+        // passed over; any other failure abandons the whole answer.
         for (const CodeChange& change : changes) {
             remove.Reset();
             remove.Bind(1, change.market).Bind(2, change.code);
-            remove.Run();
+            if (!remove.Run()) return std::nullopt;
             // Without a usable date or type the stock loses its row, as
             // the server asked, and gets no new one.
             if (!change.date || !change.type) continue;
@@ -77,6 +80,8 @@ std::optional<std::vector<std::string>> ReplaceCodeRows(const std::vector<CodeCh
                 .Bind(6, static_cast<std::int64_t>(*change.type));
             if (insert.Run())
                 stored.push_back(platform::CFormat("更新股票代码：%s %s", change.code.c_str(), change.abbr.c_str()));
+            else if (!insert.FailedOnExistingKey())
+                return std::nullopt;
         }
     }
     if (!transaction.Commit()) return std::nullopt;

@@ -193,6 +193,22 @@ TEST_F(DataSyncTest, UnreadableStrategyIsReportedWithTheHubLockFree) {
     EXPECT_EQ(Rows(kSecretRows)[1], "SZ000001|1106|20100105|观望");
 }
 
+// A database write-locked by another process fails the first answer at its
+// BEGIN, after one busy wait: the run reports the failure instead of passing
+// over every row and leaving a gap that later runs (from newest + 1) skip.
+TEST_F(DataSyncTest, DatabaseLockedElsewhereFailsTheRun) {
+    std::vector<synctest::SeenReport> sync;
+    {
+        synctest::OtherWriter other;
+        sync = Sync(true, {kA, kB});
+    }
+    EXPECT_EQ(TextsOf(sync), (std::vector<std::string>{Divid(kA), Signal(kA), Signal(kB), kFailed}));
+    EXPECT_EQ(sync.back().status, kReportFailed);
+    EXPECT_EQ(RequestLog(), std::vector<std::string>{Req("divid.php", kA)});
+    EXPECT_TRUE(Rows(kDailyRows).empty());
+    EXPECT_TRUE(Rows(kDividendRows).empty());
+}
+
 // One variant of a run: what is arranged, the request, and what must follow.
 struct SyncCase {
     const char* name;
@@ -236,6 +252,10 @@ const char kMixedDaily[] =
     "</daily>"
     "<daily><open>1</open><high>2</high><low>0.5</low><close>1</close><volume>1</volume></daily>"
     "<daily><date> 20100111 </date><open> 2 </open><high>3</high><low>1</low><close>2.5</close><volume>7</volume>"
+    "</daily>"
+    "<daily><date>20100109</date><open>1</open><high>2</high><low>0.5</low><close>1</close><volume>1e39</volume>"
+    "</daily>"
+    "<daily><date>20100110</date><open>0x1</open><high>2</high><low>0.5</low><close>1</close><volume>1</volume>"
     "</daily>"
     "<group><daily><date>20100112</date><open>2</open><high>3</high><low>1</low><close>2.25</close>"
     "<volume>8</volume></daily></group>"
@@ -378,6 +398,23 @@ const SyncCase kSyncCases[] = {
      {"SS600000|20090615|1.5"},
      {"SS600000|1106|20100105|持有", "SZ000001|1106|<null>|<null>", "SZ000002|1106|<null>|<null>"},
      "SS600000"},
+
+    {"row_failing_other_than_on_its_key_fails_the_answer",
+     [](FakeDataServer&) {
+         ASSERT_TRUE(
+             g_Database.Exec("CREATE TRIGGER refuse BEFORE INSERT ON DAILY WHEN NEW.DDATE = 20100105 "
+                             "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+     },
+     false,
+     true,
+     {kA, kB},
+     {Req("divid.php", kA), Req("daily.php", kA)},
+     {Divid(kA), Daily(kA), Signal(kA), Signal(kB), kFailed},
+     kReportFailed,
+     {},
+     {"SS600000|20090615|1.5"},
+     kNoSignals,
+     "SZ000001"},
 
     {"failed_begin_ends_the_downloads",
      nullptr,

@@ -7,6 +7,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <optional>
 
 #include "platform/report_messages.h"
 #include "platform/text_encoding.h"
@@ -124,29 +125,44 @@ TEST_F(StockCodeSyncTest, FailuresLeaveTheTableByteIdentical) {
     for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::current_path()))
         if (entry.path().extension() == ".db3") databaseFile = entry.path();
     ASSERT_FALSE(databaseFile.empty());
+    enum Break { kNone, kOpenTransaction, kOtherWriter, kRefusingTrigger };
     struct Case {
         const char* name;
         std::string body;
-        bool openTransaction;  // makes the worker's BEGIN fail
+        Break breakIt;
     };
+    const std::string twoStocks =
+        "<codes><s><date>20100106</date><market>SS</market><code>600000</code>"
+        "<abbr>新</abbr><pinyin>X</pinyin><type>1</type></s>"
+        "<s><date>20100106</date><market>SZ</market><code>000001</code>"
+        "<abbr>乙</abbr><pinyin>Y</pinyin><type>1</type></s></codes>";
     const Case cases[] = {
-        // name            raw body                                        BEGIN fails
-        {"short", "<c></c>", false},
-        {"malformed", "<codes><s><date>20100106</date><code>600000</code></codes>", false},
-        {"BEGIN fails",
-         "<codes><s><date>20100106</date><market>SS</market><code>600000</code>"
-         "<abbr>新</abbr><pinyin>X</pinyin><type>1</type></s></codes>",
-         true},
+        // name                    raw body                                                      what breaks
+        {"short", "<c></c>", kNone},
+        {"malformed", "<codes><s><date>20100106</date><code>600000</code></codes>", kNone},
+        {"BEGIN fails", twoStocks, kOpenTransaction},
+        {"locked by another process", twoStocks, kOtherWriter},
+        {"second row refused", twoStocks, kRefusingTrigger},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::string bytes = FileBytes(databaseFile);
         Answer(c.body);
-        if (c.openTransaction) {
+        if (c.breakIt == kRefusingTrigger) {
+            ASSERT_TRUE(
+                g_Database.Exec("CREATE TRIGGER refuse BEFORE INSERT ON STOCKCODE WHEN NEW.CODE = '000001' "
+                                "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+        }
+        const std::string bytes = FileBytes(databaseFile);
+        if (c.breakIt == kOpenTransaction) {
             ASSERT_TRUE(g_Database.Exec("BEGIN"));
         }
-        auto reports = Update();
-        if (c.openTransaction) {
+        std::vector<synctest::SeenReport> reports;
+        {
+            std::optional<synctest::OtherWriter> other;
+            if (c.breakIt == kOtherWriter) other.emplace();
+            reports = Update();
+        }
+        if (c.breakIt == kOpenTransaction) {
             ASSERT_TRUE(g_Database.Exec("ROLLBACK"));
         }
         ASSERT_FALSE(reports.empty());
@@ -154,7 +170,28 @@ TEST_F(StockCodeSyncTest, FailuresLeaveTheTableByteIdentical) {
         EXPECT_EQ(reports.back().text, "无法下载数据，请切换至其他服务器。");
         EXPECT_EQ(Rows(kAllRows), before);
         EXPECT_EQ(FileBytes(databaseFile), bytes);
+        if (c.breakIt == kRefusingTrigger) {
+            ASSERT_TRUE(g_Database.Exec("DROP TRIGGER refuse"));
+        }
     }
+}
+
+// A byte that is not GBK costs its character, not the whole update.
+TEST_F(StockCodeSyncTest, BrokenGbkByteKeepsTheOtherStocks) {
+    ScriptedAnswer answer;
+    answer.rawBody =
+        platform::Utf8ToGbk("<codes><s><date>20100104</date><market>SS</market><code>600000</code><abbr>浦发").value() +
+        "\xFF" +
+        platform::Utf8ToGbk(
+            "</abbr><pinyin>PF</pinyin><type>1</type></s>"
+            "<s><date>20100105</date><market>SZ</market><code>000001</code>"
+            "<abbr>平安银行</abbr><pinyin>PAYH</pinyin><type>1</type></s></codes>")
+            .value();
+    server.Script("code.php", answer);
+    auto reports = Update();
+    EXPECT_EQ(reports.back().status, kReportDone);
+    EXPECT_EQ(Rows(kAllRows), (std::vector<std::string>{"20100104|integer|SS|600000|浦发\uFFFD|PF|1",
+                                                        "20100105|integer|SZ|000001|平安银行|PAYH|1"}));
 }
 
 }  // namespace

@@ -6,7 +6,9 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <thread>
@@ -27,6 +29,34 @@
 #include "tests/support/temp_dir.h"
 
 namespace synctest {
+
+// Another process's write lock on the program's database file: a second
+// connection holding BEGIN IMMEDIATE until it goes. The program's own
+// connection waits only a moment for it, so a test that meets it stays quick.
+class OtherWriter {
+public:
+    OtherWriter() {
+        std::filesystem::path file;
+        for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::current_path()))
+            if (entry.path().extension() == ".db3") file = entry.path();
+        if (sqlite3_open(file.c_str(), &db_) != SQLITE_OK ||
+            sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK)
+            ADD_FAILURE() << "no write lock on " << file;
+        auto lock = g_Database.Lock();
+        sqlite3_busy_timeout(g_Database.Handle(), 50);
+    }
+    ~OtherWriter() {
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(db_);
+        auto lock = g_Database.Lock();
+        sqlite3_busy_timeout(g_Database.Handle(), 5000);
+    }
+    OtherWriter(const OtherWriter&) = delete;
+    OtherWriter& operator=(const OtherWriter&) = delete;
+
+private:
+    sqlite3* db_ = nullptr;
+};
 
 struct SeenReport {
     unsigned message = 0;
