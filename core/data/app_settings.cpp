@@ -38,11 +38,20 @@ std::optional<SettingsMap::Items> ReadSettings() {
     return items;
 }
 
+// All or none: a start ended in between must not leave a table that is no
+// longer empty but lacks defaults, which no later start would add.
 void WriteDefaultSettings() {
-    for (const auto& d : kDefaultSettings) {
-        g_Database.Run("INSERT INTO APPSET (ITEM, SETS, CMMT) VALUES (?, ?, ?)",
-                       {std::string(d.item), std::string(d.value), std::string()});
+    TransactionGuard transaction(g_Database);
+    if (!transaction.Begun()) return;
+    {
+        Statement insert(g_Database, "INSERT INTO APPSET (ITEM, SETS, CMMT) VALUES (?, ?, ?)");
+        for (const auto& d : kDefaultSettings) {
+            insert.Reset();
+            insert.Bind(1, std::string(d.item)).Bind(2, std::string(d.value)).Bind(3, std::string());
+            if (!insert.Run()) return;  // rolled back
+        }
     }
+    transaction.Commit();
 }
 
 }  // namespace

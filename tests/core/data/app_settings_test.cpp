@@ -47,6 +47,22 @@ TEST_F(AppSettingsTest, PartlyFilledTableGetsNoDefaults) {
     EXPECT_EQ(g_Settings.Snapshot().size(), 1u);
 }
 
+// The defaults are written all or none: a write that stops partway (here a
+// trigger refusing the fourth row, as a start killed in between would) leaves
+// the table empty, so the next start writes every default.
+TEST_F(AppSettingsTest, DefaultsStoppedPartwayLeaveTheTableEmpty) {
+    ASSERT_TRUE(
+        g_Database.Exec("CREATE TRIGGER stop_here BEFORE INSERT ON APPSET WHEN NEW.ITEM = 'EVOLUTE_STEPS' "
+                        "BEGIN SELECT RAISE(ABORT, 'stopped'); END"));
+    EXPECT_FALSE(app.LoadSettings());
+    EXPECT_EQ(messages.ShownTexts(), Lines{kSettingsFailure});
+    EXPECT_EQ(Rows("SELECT COUNT(*) FROM APPSET"), Lines{"0"});
+
+    ASSERT_TRUE(g_Database.Exec("DROP TRIGGER stop_here"));
+    ASSERT_TRUE(app.LoadSettings());
+    EXPECT_EQ(Rows("SELECT COUNT(*) FROM APPSET"), Lines{"8"});
+}
+
 // Each load replaces the whole map: an item deleted from the table is gone.
 TEST_F(AppSettingsTest, ReloadReplacesTheMap) {
     ASSERT_TRUE(data::LoadSettings());
