@@ -15,8 +15,10 @@ std::string StockUrl(const char* format, std::string_view host, int version, std
 }  // namespace
 
 bool IsUsableHost(std::string_view host) {
+    // Beyond white space and controls: a path, query, fragment, user part or
+    // backslash would make the request another page or carry credentials.
     for (unsigned char c : host)
-        if (c <= 0x20 || c == 0x7f) return false;
+        if (c <= 0x20 || c == 0x7f || c == '/' || c == '?' || c == '#' || c == '@' || c == '\\') return false;
     return true;
 }
 

@@ -1,8 +1,8 @@
 // The five data-server requests. Values that are not numbers are
 // percent-encoded, so an odd market, code or pool kind cannot change the
 // query; ordinary values ("SS", "600000", "vpool") pass unchanged. A host
-// holding white space or control characters gives an empty URL, which no
-// fetch can succeed on.
+// holding white space, control characters or another URL part gives an
+// empty URL, which no fetch can succeed on.
 #pragma once
 
 #include <cstdint>
@@ -22,8 +22,9 @@ std::string PoolUrl(std::string_view host, int version, std::uint32_t client, st
 // Every byte but A-Z a-z 0-9 - . _ ~ as %XX.
 std::string PercentEncode(std::string_view value);
 
-// False for a host holding white space or control characters; an empty host
-// passes (its fetch fails on its own).
+// False for a host holding white space, control characters, a slash, a
+// backslash, '?', '#' or '@' (a host is a name or address with an optional
+// port, nothing more); an empty host passes (its fetch fails on its own).
 bool IsUsableHost(std::string_view host);
 
 }  // namespace fetch

@@ -43,8 +43,9 @@ TEST(ServerRequests, ValuesCannotChangeTheQuery) {
     EXPECT_EQ(PercentEncode("A-z_0.9~"), "A-z_0.9~");
 }
 
-TEST(ServerRequests, HostsWithBlanksOrControlsAreRefused) {
-    for (const char* host : {"a b", "h\r\nX-Injected: 1", "h\t", "h\x7f", "\x01"}) {
+TEST(ServerRequests, HostsWithBlanksControlsOrUrlPartsAreRefused) {
+    for (const char* host : {"a b", "h\r\nX-Injected: 1", "h\t", "h\x7f", "\x01", "host/daily.php?x=", "h?a=1", "h#x",
+                             "user:pw@host", "h\\x", "127.0.0.1:80/"}) {
         SCOPED_TRACE(host);
         EXPECT_FALSE(IsUsableHost(host));
         EXPECT_EQ(LoginUrl(host, 1106, 1), "");
