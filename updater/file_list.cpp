@@ -28,6 +28,22 @@ std::string BaseUrlOf(std::string_view list_url) {
     return slash == std::string_view::npos ? std::string() : std::string(list_url.substr(0, slash + 1));
 }
 
+std::string FileUrl(std::string_view base_url, std::string_view listed_path) {
+    static const char hex[] = "0123456789ABCDEF";
+    std::string url(base_url);
+    for (const char c : listed_path) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u <= 0x20 || u == 0x7F) {
+            url += '%';
+            url += hex[u >> 4];
+            url += hex[u & 15];
+        } else {
+            url += c;
+        }
+    }
+    return url;
+}
+
 bool IsSafeRelativePath(std::string_view path) {
     if (path.empty() || path.front() == '/') return false;
     if (path.size() >= 2 && std::isalpha(static_cast<unsigned char>(path[0])) && path[1] == ':') return false;

@@ -15,6 +15,11 @@ using Md5Map = std::map<std::string, std::string>;
 // The list's address up to and including its last '/'.
 std::string BaseUrlOf(std::string_view list_url);
 
+// The address of a listed file: the base address and the path's bytes as
+// listed, except those no address may hold (controls, space, DEL), which are
+// percent-encoded so a name with a space can still be fetched.
+std::string FileUrl(std::string_view base_url, std::string_view listed_path);
+
 // A path from the list is used only when it is a plain relative path made of
 // names: not empty, not absolute, no drive prefix, no empty, "." or ".."
 // component and no control character. Expects '/' separators.

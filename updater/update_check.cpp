@@ -8,6 +8,7 @@
 #include <optional>
 #include <system_error>
 
+#include "platform/c_numbers.h"
 #include "platform/text_encoding.h"
 #include "platform/user_message.h"
 #include "updater/local_files.h"
@@ -91,7 +92,7 @@ void UpdateCheck::DownloadUpdates() {
     curlpp::Cleanup cleanup;
     for (const auto& [md5, path] : m_pendingFiles) {
         // The list's own bytes, so the server sees the name it listed.
-        const std::string url = m_baseUrl + platform::Utf8ToGbk(path).value_or(path);
+        const std::string url = FileUrl(m_baseUrl, platform::Utf8ToGbk(path).value_or(path));
         const std::string target = m_tempDir + path;
 
         for (std::size_t slash = path.find('/'); slash != std::string::npos; slash = path.find('/', slash + 1)) {
@@ -99,22 +100,28 @@ void UpdateCheck::DownloadUpdates() {
         }
         if (Md5OfFile(target) == md5) continue;  // staged by an earlier run
 
+        // Every failed transfer ends the downloads with a box: a library
+        // error, a refused address and an answer other than 200 alike.
+        std::optional<std::string> transferError;
         try {
-            DownloadToFile(url, settings_.limits, target);
+            const long status = DownloadToFile(url, settings_.limits, target);
+            if (status != 200)
+                transferError = platform::CFormat("下载过程中出现错误：%s（HTTP %ld）", path.c_str(), status);
         } catch (const curlpp::RuntimeError& error) {
-            DiscardStaged(target);
-            platform::ShowMessage(error.what(), platform::MessageButtons::Ok, platform::MessageIcon::Error);
-            m_downloadFailed = true;
-            break;
+            transferError = error.what();
         } catch (const curlpp::LogicError& error) {
+            transferError = platform::CFormat("下载过程中出现错误：%s（%s）", path.c_str(), error.what());
+        }
+        if (transferError) {
             DiscardStaged(target);
-            std::fprintf(stderr, "update not staged: %s\n", error.what());
+            platform::ShowMessage(*transferError, platform::MessageButtons::Ok, platform::MessageIcon::Error);
             m_downloadFailed = true;
             break;
         }
         if (Md5OfFile(target) != md5) {
             DiscardStaged(target);
-            std::fprintf(stderr, "%s: MD5 differs from the list\n", path.c_str());
+            platform::ShowMessage("下载过程中出现错误：" + path + "下载后的md5散列值和服务器不相等！",
+                                  platform::MessageButtons::Ok, platform::MessageIcon::Error);
             m_downloadFailed = true;
         }
     }

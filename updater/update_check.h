@@ -46,7 +46,9 @@ public:
     bool ResolveTempDir();
 
     // Stages every pending file under the staging directory and checks its
-    // MD5. Needs ResolveTempDir first.
+    // MD5. A failed transfer (a library error, a refused address or an
+    // answer other than 200) shows a box and skips the remaining files; a
+    // wrong MD5 shows a box and goes on. Needs ResolveTempDir first.
     void DownloadUpdates();
 
     // "" when the parameter is absent.

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <string>
 
+#include "platform/text_encoding.h"
 #include "platform/user_message.h"
 #include "tests/support/http_test_server.h"
 #include "tests/support/temp_dir.h"
@@ -154,7 +155,45 @@ TEST_F(UpdateCheckTest, WrongContentFailsAndStagesNothing) {
     EXPECT_TRUE(check.downloadFailed());
     EXPECT_FALSE(fs::exists(stagingDir() / "a.so"));
     EXPECT_EQ(Fetches("b.txt"), 1u);  // the other files are still fetched
+    EXPECT_EQ(messages.ShownTexts(),
+              std::vector<std::string>{"下载过程中出现错误：a.so下载后的md5散列值和服务器不相等！"});
+}
+
+// An answer other than 200 is a failed transfer like a library error: a box
+// naming the file, nothing staged, the remaining files skipped.
+TEST_F(UpdateCheckTest, FileAnswerOtherThan200FailsTheTransfer) {
+    for (const int status : {404, 500, 302}) {
+        SCOPED_TRACE(status);
+        messages.Clear();
+        server.ClearRequests();
+        ServeList(Md5Of(kNewLib) + " a.so\r\n" + Md5Of(kNewText) + " b.txt\r\n");
+        server.SetResponse("/2/a.so", HttpResponse::Of(status, kNewLib));
+        server.SetResponse("/2/b.txt", HttpResponse::Of(status, kNewText));
+
+        const UpdateCheck check = Run();
+        EXPECT_TRUE(check.downloadFailed());
+        EXPECT_FALSE(fs::exists(stagingDir() / "a.so"));
+        EXPECT_FALSE(fs::exists(stagingDir() / "b.txt"));
+        EXPECT_EQ(Fetches("a.so") + Fetches("b.txt"), 1u);
+        ASSERT_EQ(messages.Shown().size(), 1u);
+        EXPECT_NE(messages.ShownTexts()[0].find("HTTP " + std::to_string(status)), std::string::npos);
+    }
+}
+
+// Names are fetched as listed; only bytes no address may hold are encoded.
+TEST_F(UpdateCheckTest, NamesWithSpacesAreFetched) {
+    const std::string gbkName = platform::Utf8ToGbk("帮助 文件.txt").value();
+    ServeList(Md5Of(kNewLib) + " my lib.so\r\n" + Md5Of(kNewText) + " doc/" + gbkName + "\r\n");
+    ServeFile("my%20lib.so", kNewLib);
+    // libcurl itself sends the GBK bytes percent-encoded, as servers expect.
+    ServeFile("doc/%b0%ef%d6%fa%20%ce%c4%bc%fe.txt", kNewText);
+
+    const UpdateCheck check = Run();
+    EXPECT_FALSE(check.downloadFailed());
+    EXPECT_EQ(Md5OfFile(stagingDir() / "my lib.so"), Md5Of(kNewLib));
+    EXPECT_EQ(Md5OfFile(stagingDir() / "doc/帮助 文件.txt"), Md5Of(kNewText));
     EXPECT_TRUE(messages.Shown().empty());
+    EXPECT_EQ(FileUrl("http://u/2/", "a b\x01#c%20"), "http://u/2/a%20b%01#c%20");
 }
 
 TEST_F(UpdateCheckTest, FileTransferErrorShowsTheLibraryTextAndStops) {
