@@ -54,12 +54,12 @@ TEST_F(AppSettingsTest, DefaultsStoppedPartwayLeaveTheTableEmpty) {
     ASSERT_TRUE(
         g_Database.Exec("CREATE TRIGGER stop_here BEFORE INSERT ON APPSET WHEN NEW.ITEM = 'EVOLUTE_STEPS' "
                         "BEGIN SELECT RAISE(ABORT, 'stopped'); END"));
-    EXPECT_FALSE(app.LoadSettings());
+    EXPECT_FALSE(data::LoadSettings());
     EXPECT_EQ(messages.ShownTexts(), Lines{kSettingsFailure});
     EXPECT_EQ(Rows("SELECT COUNT(*) FROM APPSET"), Lines{"0"});
 
     ASSERT_TRUE(g_Database.Exec("DROP TRIGGER stop_here"));
-    ASSERT_TRUE(app.LoadSettings());
+    ASSERT_TRUE(data::LoadSettings());
     EXPECT_EQ(Rows("SELECT COUNT(*) FROM APPSET"), Lines{"8"});
 }
 
