@@ -1,0 +1,18 @@
+// The strategy-generation wizard's frame: dialog 168 with its page
+// placeholder and buttons.
+#pragma once
+
+#include "core/wizard/wizard_frame.h"
+
+class CPlatformDlg : public CNewWizDialog {
+    Q_OBJECT
+public:
+    explicit CPlatformDlg(QWidget* parent);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    bool OnInitDialog();
+    bool initialised_ = false;
+};

@@ -1,0 +1,106 @@
+#include "core/wizard/property_dlg.h"
+
+#include <QDoubleSpinBox>
+#include <QHeaderView>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTreeWidget>
+
+#include "core/data/data_center.h"
+#include "core/data/database.h"
+#include "core/data/program_data.h"
+#include "core/wizard/page_controls.h"
+#include "core/wizard/run_parameter_store.h"
+#include "platform/c_numbers.h"
+#include "platform/user_message.h"
+#include "shell/common/dialog_units.h"
+
+namespace {
+
+// A real item shown with two decimals; typing keeps up to six. Its range
+// keeps every value finite.
+class ChargeEdit : public QDoubleSpinBox {
+public:
+    explicit ChargeEdit(QWidget* parent) : QDoubleSpinBox(parent) {
+        setLocale(QLocale::c());
+        setDecimals(6);
+        setRange(-1.0e6, 1.0e6);
+        setButtonSymbols(QAbstractSpinBox::NoButtons);
+        setFrame(false);
+    }
+    QString textFromValue(double value) const override {
+        return QString::fromStdString(platform::CFormat("%.2f", value));
+    }
+};
+
+QTreeWidgetItem* AddItem(QTreeWidget* grid, QTreeWidgetItem* section, const QString& name, QWidget* editor) {
+    auto* item = new QTreeWidgetItem(section, QStringList{name});
+    editor->setObjectName(name);
+    grid->setItemWidget(item, 1, editor);
+    return item;
+}
+
+}  // namespace
+
+CPropertyDlg::CPropertyDlg(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("IDD_166"));
+    setWindowTitle(QStringLiteral("参数设置"));
+    setFont(shell::DialogFont());
+    setFixedSize(shell::DluX(143), shell::DluY(161));
+
+    grid_ = new QTreeWidget(this);
+    grid_->setObjectName(ResourceName(1006));
+    grid_->setGeometry(shell::DluRect(7, 7, 129, 127));
+    grid_->setFrameShadow(QFrame::Sunken);
+    grid_->setColumnCount(2);
+    grid_->setHeaderHidden(true);
+    grid_->setRootIsDecorated(false);
+    grid_->setIndentation(8);
+    grid_->setColumnWidth(0, grid_->width() * 3 / 5);
+
+    const StrategyContext& context = g_DataCenter.Context();
+    auto* section = new QTreeWidgetItem(grid_, QStringList{QStringLiteral("运行参数")});
+    QFont bold = font();
+    bold.setBold(true);
+    section->setFont(0, bold);
+    section->setFirstColumnSpanned(true);
+
+    depth_ = new QSpinBox(grid_);
+    depth_->setRange(-999999, 999999);
+    depth_->setButtonSymbols(QAbstractSpinBox::NoButtons);
+    depth_->setFrame(false);
+    depth_->setValue(context.evolutionSteps);
+    AddItem(grid_, section, QStringLiteral("策略搜索深度[>10]"), depth_);
+    buy_ = new ChargeEdit(grid_);
+    buy_->setValue(context.buyCharge * 100.0);
+    AddItem(grid_, section, QStringLiteral("买入交易费率[%]"), buy_);
+    sell_ = new ChargeEdit(grid_);
+    sell_->setValue(context.sellCharge * 100.0);
+    AddItem(grid_, section, QStringLiteral("卖出交易费率[%]"), sell_);
+    section->setExpanded(true);
+
+    auto* ok = new QPushButton(QStringLiteral("确定"), this);
+    ok->setObjectName(QStringLiteral("IDOK"));
+    ok->setGeometry(shell::DluRect(86, 139, 50, 14));
+    ok->setDefault(true);
+    connect(ok, &QPushButton::clicked, this, &CPropertyDlg::OnOK);
+}
+
+void CPropertyDlg::OnOK() {
+    // Finish an edit still open in an item.
+    depth_->interpretText();
+    buy_->interpretText();
+    sell_->interpretText();
+    const wizard::RunParameterInput input{depth_->value(), buy_->value(), sell_->value()};
+    if (!wizard::IsSearchDepthAccepted(input.searchDepth)) {
+        platform::ShowMessage(wizard::kSearchDepthRefusal);
+        return;
+    }
+    StrategyContext& context = g_DataCenter.Context();
+    wizard::ApplyRunParameters(context, input);
+    // A failed write is not reported: the context holds the new values and
+    // the settings what the table holds after the reload.
+    wizard::StoreRunParameters(g_Database, context);
+    data::LoadSettings();
+    accept();
+}
