@@ -10,6 +10,7 @@
 #include <QTest>
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <future>
 #include <string>
 
@@ -72,6 +73,10 @@ std::string TopLogLine(QWidget& dialog) {
     return Find<QPlainTextEdit>(dialog, "IDC_1052")->toPlainText().section('\n', 0, 0).toStdString();
 }
 
+// Runs the event loop until the condition holds (reports arrive through
+// it); false after the time-out.
+bool EventuallyTrue(const std::function<bool()>& condition) { return QTest::qWaitFor(condition, 20000); }
+
 void Screenshot(QWidget& dialog, const char* name) {
     const std::string path = std::string(TW_ARTEFACT_DIR) + "/" + name + ".png";
     EXPECT_TRUE(dialog.grab().save(QString::fromStdString(path)));
@@ -93,7 +98,7 @@ protected:
     }
     void TearDown() override {
         // Every worker a test started has ended before the next test.
-        QTRY_COMPARE_WITH_TIMEOUT(exchange::Workers().RunningCount(), std::size_t{0}, 20000);
+        ASSERT_TRUE(EventuallyTrue([&] { return exchange::Workers().RunningCount() == std::size_t{0}; }));
         fetch::FreeHelperLibrary();
         fetch::SetProgramDirectoryOverride(std::nullopt);
         g_Settings.Clear();
@@ -155,7 +160,7 @@ TEST_F(FileDialogsTest, ExportWritesTheTickedStrategiesAndImportStoresThem) {
     EXPECT_TRUE(importer.isVisible());
     EXPECT_EQ(messages.ShownTexts(),
               (std::vector<std::string>{"正在执行操盘策略导入操作，请在导入操作结束后再关闭窗口。"}));
-    QTRY_VERIFY_WITH_TIMEOUT(!importer.Running(), 20000);
+    ASSERT_TRUE(EventuallyTrue([&] { return !importer.Running(); }));
     EXPECT_TRUE(importer.Imported());
     EXPECT_EQ(TopLogLine(importer), "成功从文件中导入操盘策略。");
     EXPECT_EQ(testsupport::QueryLines(g_Database, "SELECT MARKET, CODE, length(GENE) FROM SECRET"),
@@ -174,7 +179,7 @@ TEST_F(FileDialogsTest, PoolDialogListsThePoolAndAddsTheTickedStocks) {
     CPoolPickDlg dialog;
     dialog.SetPoolKind("vpool");
     dialog.show();
-    QTRY_COMPARE_WITH_TIMEOUT(Find<QTableWidget>(dialog, "IDC_1051")->rowCount(), 3, 20000);
+    ASSERT_TRUE(EventuallyTrue([&] { return Find<QTableWidget>(dialog, "IDC_1051")->rowCount() == 3; }));
     EXPECT_EQ(dialog.windowTitle().toStdString(), "价值模型股票池");
     EXPECT_EQ(ListRows(dialog)[0], "- 600000 浦发银行 20100104 1 1000000 12.5 2.1 0.35 SS");
     auto* status = Find<QLabel>(dialog, "IDC_1059");
@@ -184,7 +189,7 @@ TEST_F(FileDialogsTest, PoolDialogListsThePoolAndAddsTheTickedStocks) {
     EXPECT_EQ(status->text().toStdString(), "请先选择需要添加为自选股的股票");
     Press(dialog, "IDC_1053");
     Press(dialog, "IDOK");
-    QTRY_COMPARE_WITH_TIMEOUT(status->text().toStdString(), std::string("共导入2支股票到自选股"), 20000);
+    ASSERT_TRUE(EventuallyTrue([&] { return status->text().toStdString() == std::string("共导入2支股票到自选股"); }));
     EXPECT_TRUE(dialog.Added());
     EXPECT_TRUE(Find<QPushButton>(dialog, "IDOK")->isEnabled());
     Screenshot(dialog, "pool_pick_dlg");
@@ -197,7 +202,7 @@ TEST_F(FileDialogsTest, PoolDialogWithoutAnswerOrCaption) {
     CPoolPickDlg titled;
     titled.SetPoolKind("gpick");
     titled.show();
-    QTRY_COMPARE_WITH_TIMEOUT(Find<QTableWidget>(titled, "IDC_1051")->rowCount(), 1, 20000);
+    ASSERT_TRUE(EventuallyTrue([&] { return Find<QTableWidget>(titled, "IDC_1051")->rowCount() == 1; }));
     EXPECT_EQ(titled.windowTitle().toStdString(), "成长模型精选股票池");
 
     testsupport::ScriptedAnswer empty;
@@ -207,7 +212,8 @@ TEST_F(FileDialogsTest, PoolDialogWithoutAnswerOrCaption) {
     failing.SetPoolKind("vpool");
     failing.show();
     auto* status = Find<QLabel>(failing, "IDC_1059");
-    QTRY_VERIFY_WITH_TIMEOUT(status->text().toStdString() != "正在从服务器获取量化选股模型票池数据...", 20000);
+    ASSERT_TRUE(
+        EventuallyTrue([&] { return status->text().toStdString() != "正在从服务器获取量化选股模型票池数据..."; }));
     EXPECT_EQ(status->text().toStdString(), "无法从服务器获取量化选股模型票池数据，请稍后再试。");
     EXPECT_EQ(Find<QTableWidget>(failing, "IDC_1051")->rowCount(), 0);
 }
@@ -227,7 +233,7 @@ TEST_F(FileDialogsTest, ClosingThePoolDialogDuringASlowDownload) {
     ASSERT_EQ(requested.get_future().wait_for(std::chrono::seconds(20)), std::future_status::ready);
     dialog.reset();  // never waits for the worker
     closed.set_value();
-    QTRY_COMPARE_WITH_TIMEOUT(exchange::Workers().RunningCount(), std::size_t{0}, 20000);
+    ASSERT_TRUE(EventuallyTrue([&] { return exchange::Workers().RunningCount() == std::size_t{0}; }));
 }
 
 TEST_F(FileDialogsTest, CleanDialogCleansTheTickedStockAndRefusesToCloseMeanwhile) {
@@ -253,7 +259,7 @@ TEST_F(FileDialogsTest, CleanDialogCleansTheTickedStockAndRefusesToCloseMeanwhil
     EXPECT_TRUE(dialog.isVisible());
     EXPECT_EQ(messages.ShownTexts(),
               (std::vector<std::string>{"正在执行日线数据清理操作，请在数据清理操作结束后再关闭窗口。"}));
-    QTRY_VERIFY_WITH_TIMEOUT(!dialog.Running(), 20000);
+    ASSERT_TRUE(EventuallyTrue([&] { return !dialog.Running(); }));
     EXPECT_EQ(TopLogLine(dialog), "数据清理结束.");
     EXPECT_EQ(ListRows(dialog),
               (std::vector<std::string>{"- 600000 浦发银行 20240103 SS", "- 000001 平安银行 20240104 SZ"}));
