@@ -1,0 +1,100 @@
+// The view's runner keeps synchronisations apart: A, then B and A again
+// while A runs, gives the runs A and A, one after the other.
+#include "shell/view/sync_runner.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+
+#include "exchange/sync/worker_launcher.h"
+
+namespace {
+
+std::unique_ptr<exchange::SyncRequest> RequestFor(const char* code) {
+    auto r = std::make_unique<exchange::SyncRequest>();
+    r->items.push_back({"SS", code, "", 0, exchange::kOpenEndDate});
+    return r;
+}
+
+// A routine that records each run and holds it until released.
+struct HeldRoutine {
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::vector<std::string> runs;
+    int releases = 0;
+    int active = 0;
+    int maxActive = 0;
+    int idleCalls = 0;
+
+    void Run(exchange::SyncRequest* r) {
+        std::unique_lock<std::mutex> lock(mutex);
+        runs.push_back(r->items.front().code);
+        maxActive = std::max(maxActive, ++active);
+        changed.notify_all();
+        changed.wait_for(lock, std::chrono::seconds(20), [&] { return releases > 0; });
+        --releases;
+        --active;
+        delete r;  // as the receiver of the final report does
+    }
+    bool WaitFor(std::size_t runCount) {
+        std::unique_lock<std::mutex> lock(mutex);
+        return changed.wait_for(lock, std::chrono::seconds(20), [&] { return runs.size() >= runCount; });
+    }
+    bool WaitIdleCall() {
+        std::unique_lock<std::mutex> lock(mutex);
+        return changed.wait_for(lock, std::chrono::seconds(20), [&] { return idleCalls > 0; });
+    }
+    void Release() {
+        std::lock_guard<std::mutex> lock(mutex);
+        ++releases;
+        changed.notify_all();
+    }
+};
+
+TEST(SyncRunner, NewerRequestReplacesTheWaitingOneAndRunsAfter) {
+    HeldRoutine held;
+    SyncRunner runner([&held](exchange::SyncRequest* r) { held.Run(r); },
+                      [&held] {
+                          std::lock_guard<std::mutex> lock(held.mutex);
+                          ++held.idleCalls;
+                          held.changed.notify_all();
+                      });
+    EXPECT_TRUE(runner.IsIdle());
+    runner.Submit(RequestFor("A"));
+    ASSERT_TRUE(held.WaitFor(1));
+    runner.Submit(RequestFor("B"));
+    runner.Submit(RequestFor("A"));  // B never starts; it is freed here
+    EXPECT_FALSE(runner.IsIdle());
+    held.Release();
+    ASSERT_TRUE(held.WaitFor(2));
+    EXPECT_FALSE(runner.IsIdle());
+    held.Release();
+    ASSERT_TRUE(held.WaitIdleCall());
+    EXPECT_TRUE(runner.IsIdle());
+    std::lock_guard<std::mutex> lock(held.mutex);
+    EXPECT_EQ(held.runs, (std::vector<std::string>{"A", "A"}));
+    EXPECT_EQ(held.maxActive, 1);
+    EXPECT_EQ(held.idleCalls, 1);
+}
+
+TEST(SyncRunner, DestroyedRunnerStartsNothingAfterTheRunningOne) {
+    HeldRoutine held;
+    {
+        SyncRunner runner([&held](exchange::SyncRequest* r) { held.Run(r); });
+        runner.Submit(RequestFor("A"));
+        ASSERT_TRUE(held.WaitFor(1));
+        runner.Submit(RequestFor("B"));
+    }
+    held.Release();
+    held.Release();
+    // Give a wrongly started B the chance to show up before looking.
+    exchange::Workers().JoinAll();
+    std::lock_guard<std::mutex> lock(held.mutex);
+    EXPECT_EQ(held.runs, (std::vector<std::string>{"A"}));
+}
+
+}  // namespace

@@ -1,0 +1,243 @@
+// The view as a user meets it: start-up layout, Enter and double click,
+// key routing, the crosshair, the skinned scroll bars, the signal window
+// and the synchronisation reports, against the fake data server.
+#include <QLabel>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <mutex>
+
+#include "core/data/data_center.h"
+#include "core/data/database.h"
+#include "core/data/series_lock.h"
+#include "shell/panes/screen_set.h"
+#include "shell/popups/indicator_dlg.h"
+#include "shell/view/home_list_ctrl.h"
+#include "shell/view/home_scrollbars.h"
+#include "tests/shell/view/view_fixture.h"
+#include "tests/support/fixture_db.h"
+
+namespace {
+
+using viewtest::ViewTest;
+
+std::string Shown() {
+    std::lock_guard<std::recursive_mutex> lock(g_SeriesLock);
+    return g_DataCenter.Market() + g_DataCenter.Code();
+}
+
+int Bars() {
+    std::lock_guard<std::recursive_mutex> lock(g_SeriesLock);
+    return static_cast<int>(g_DataCenter.Dates().size());
+}
+
+TEST_F(ViewTest, StartsOnTheHomeListWithTheIndexLoadedBehindIt) {
+    StartView();
+    EXPECT_EQ(view->Mode(), 0);
+    EXPECT_EQ(view->HomeList()->geometry(), QRect(11, 16, 763, 553));
+    EXPECT_TRUE(view->HomeList()->isVisible());
+    EXPECT_FALSE(view->SignalWindow()->isVisible());
+    EXPECT_EQ(view->HomeList()->rowCount(), 3);
+    EXPECT_EQ(view->HomeList()->columnCount(), 13);
+    // The vertical bar right of the list, the horizontal one under it.
+    EXPECT_EQ(view->HomeList()->VerticalBar()->geometry(), QRect(774, 16, 17, 570));
+    EXPECT_EQ(view->HomeList()->HorizontalBar()->geometry(), QRect(11, 569, 764, 17));
+    EXPECT_TRUE(view->IndicatorPane().IsIndicatorShown("VOL"));
+    EXPECT_TRUE(view->IndicatorPane().IsIndicatorShown("BS"));
+    EXPECT_EQ(frame.tabs.back(), 0);
+    EXPECT_EQ(frame.busyStarts, 1);
+    EXPECT_EQ(frame.busyStops, 1);
+    // 000001.SS had no bars: the server's two arrived, adjusted prices shown.
+    EXPECT_EQ(Shown(), "SS000001");
+    EXPECT_EQ(Bars(), 2);
+    EXPECT_TRUE(g_DataCenter.IsAdjustedShown());
+    EXPECT_EQ(g_ScreenSet.firstVisibleBar, 0);
+    KeepScreenshot(view.get(), "home_list");
+}
+
+TEST_F(ViewTest, EnterAndDoubleClickSwitchBetweenListAndChart) {
+    StartView();
+    CHomeListCtrl* list = view->HomeList();
+    list->SetRowSelected(2, true);  // SS600000: the list is ordered by type, then code
+    ASSERT_EQ(list->CellText(2, 1), "600000");
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_Return);
+    EXPECT_EQ(view->Mode(), 1);
+    EXPECT_EQ(Shown(), "SS600000");
+    EXPECT_TRUE(view->SignalWindow()->isVisible());
+    EXPECT_FALSE(list->isVisible());
+    ASSERT_TRUE(WaitSyncIdle());
+
+    QTest::keyClick(view.get(), Qt::Key_Return);
+    EXPECT_EQ(view->Mode(), 0);
+    EXPECT_FALSE(view->SignalWindow()->isVisible());
+
+    const QRect line = list->visualRect(list->model()->index(0, 1));
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, line.center());
+    EXPECT_EQ(view->Mode(), 1);
+    EXPECT_EQ(Shown(), "SZ000001");
+    ASSERT_TRUE(WaitSyncIdle());
+    QTest::mouseDClick(view.get(), Qt::LeftButton, {}, QPoint(400, 300));
+    EXPECT_EQ(view->Mode(), 0);
+}
+
+TEST_F(ViewTest, KeysReachTheViewFromTheListAndTheSignalWindow) {
+    StartView();
+    view->ShowStock("600000", "SS");
+    ASSERT_TRUE(WaitSyncIdle());
+    const int newest = g_ScreenSet.firstVisibleBar;
+    ASSERT_GT(newest, 50);
+
+    CHomeListCtrl* list = view->HomeList();
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_Left);  // forwarded: the chart moves behind the list
+    EXPECT_EQ(g_ScreenSet.firstVisibleBar, newest - 1);
+    QTest::keyClick(list, Qt::Key_Left, Qt::ControlModifier);
+    EXPECT_EQ(g_ScreenSet.firstVisibleBar, newest - 11);
+    list->setCurrentCell(0, 0);
+    QTest::keyClick(list, Qt::Key_Down);  // kept: moves the selection, no zoom
+    EXPECT_EQ(g_ScreenSet.visibleBars, 100);
+    EXPECT_TRUE(list->IsRowSelected(1));
+    QTest::keyClick(list, Qt::Key_PageDown);  // forwarded, nothing in mode 0
+    EXPECT_EQ(Shown(), "SS600000");
+
+    view->SetViewMode(1);
+    QTest::keyClick(view.get(), Qt::Key_Up);
+    EXPECT_EQ(g_ScreenSet.visibleBars, 89);
+    QTest::keyClick(view->SignalWindow(), Qt::Key_Down);
+    EXPECT_EQ(g_ScreenSet.visibleBars, 97);
+    QTest::keyClick(view->SignalWindow(), Qt::Key_Escape);
+    EXPECT_TRUE(view->SignalWindow()->isVisible());
+    QTest::keyClick(view.get(), Qt::Key_PageDown);  // the next favourite, from the last to the first
+    EXPECT_EQ(Shown(), "SZ000001");
+}
+
+TEST_F(ViewTest, CrosshairFollowsTheMouseOnlyInsideItsRectangle) {
+    StartView();
+    view->ShowStock("600000", "SS");
+    ASSERT_TRUE(WaitSyncIdle());
+    view->SetViewMode(1);
+    QSignalSpy painted(view.get(), &CTarnwickView::Painted);
+    ASSERT_TRUE(painted.wait(5000));
+    const RectF r = g_ScreenSet.crosshairRect;
+    ASSERT_GT(r.Width, 100);
+
+    const QPoint inside(static_cast<int>(r.X + r.Width / 2), static_cast<int>(r.Y + 40));
+    QTest::mouseMove(view.get(), inside);
+    EXPECT_EQ(g_ScreenSet.cursorPoint.Y, inside.y());
+    ASSERT_TRUE(painted.wait(5000));  // the paint snaps the crosshair to its bar
+    const PointF before = g_ScreenSet.cursorPoint;
+    QTest::mouseMove(view.get(), QPoint(static_cast<int>(r.X) - 10, inside.y() + 30));  // on the price scale
+    EXPECT_EQ(g_ScreenSet.cursorPoint.X, before.X);
+    EXPECT_EQ(g_ScreenSet.cursorPoint.Y, before.Y);
+    QTest::mouseMove(view.get(), QPoint(static_cast<int>(r.Right()), inside.y() + 30));  // right edge is outside
+    EXPECT_EQ(g_ScreenSet.cursorPoint.Y, before.Y);
+    KeepScreenshot(view.get(), "chart_vol_bs");
+}
+
+TEST_F(ViewTest, ScrollBarArrowStepsOnReleaseAndRepeatsWhenHeld) {
+    for (int i = 0; i < 40; ++i) {
+        const std::string code = std::to_string(601000 + i);
+        testsupport::AddStockCodes("SS " + code + " 股票" + std::to_string(i) + " GP 1\n");
+        viewtest::AddFavouriteRow("SS", code);
+    }
+    StartView();
+    CHomeVerticleScrollbar* bar = view->HomeList()->VerticalBar();
+    QScrollBar* scroll = view->HomeList()->verticalScrollBar();
+    ASSERT_GT(scroll->maximum(), 5);
+    const QPoint downArrow(8, bar->height() - 5);
+
+    QTest::mousePress(bar, Qt::LeftButton, {}, downArrow);
+    EXPECT_EQ(scroll->value(), 0);  // nothing before the release
+    EXPECT_TRUE(bar->DelayTimerActive());
+    QTest::mouseRelease(bar, Qt::LeftButton, {}, downArrow);
+    EXPECT_EQ(scroll->value(), 1);
+    EXPECT_FALSE(bar->DelayTimerActive());
+    EXPECT_FALSE(bar->RepeatTimerActive());
+    EXPECT_GT(bar->ThumbStart(), 18);
+
+    QTest::mousePress(bar, Qt::LeftButton, {}, downArrow);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return scroll->value() >= 3; }, 5000));
+    EXPECT_TRUE(bar->RepeatTimerActive());
+    QTest::mouseRelease(bar, Qt::LeftButton, {}, downArrow);
+    EXPECT_FALSE(bar->DelayTimerActive());
+    EXPECT_FALSE(bar->RepeatTimerActive());
+    const int afterRelease = scroll->value();
+    QTest::qWait(150);  // a stopped timer would have stepped twice by now
+    EXPECT_EQ(scroll->value(), afterRelease);
+
+    // The horizontal bar has nothing to scroll at this width: no thumb.
+    view->resize(1600, 600);
+    CHomeHorizontalScrollbar* across = view->HomeList()->HorizontalBar();
+    EXPECT_EQ(view->HomeList()->horizontalScrollBar()->maximum(), 0);
+    EXPECT_EQ(across->ThumbStart(), 18);
+    const QImage picture = across->grab().toImage();
+    EXPECT_NE(picture.pixelColor(40, 8), QColor(64, 64, 64));  // the thumb's face colour
+}
+
+TEST_F(ViewTest, SignalWindowShowsTheStockAndItsStoredSignal) {
+    StartView();
+    view->ShowStock("600000", "SS");
+    ASSERT_TRUE(WaitSyncIdle());
+    // The synchronisation rewrote the stored signal (no rule: empty).
+    g_Database.Run("UPDATE SECRET SET INDI = '买入' WHERE CODE = '600000'");
+    view->UpdateSignalWindow(true);
+    auto label = [this](int id) { return view->SignalWindow()->findChild<QLabel*>(QStringLiteral("IDC_%1").arg(id)); };
+    EXPECT_EQ(label(1040)->text(), "600000");
+    EXPECT_EQ(label(1039)->text(), "浦发银行");
+    EXPECT_EQ(label(1041)->text(), "买入");
+    EXPECT_EQ(label(1041)->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+    EXPECT_TRUE(label(1043)->text().endsWith('%'));
+    KeepScreenshot(view->SignalWindow(), "signal_window");
+}
+
+TEST_F(ViewTest, FailedSynchronisationLeavesRawPricesAndClearsSyncing) {
+    StartView();
+    testsupport::ScriptedAnswer shortAnswer;
+    shortAnswer.rawBody = "short";
+    server.Script("daily.php", shortAnswer);
+    const int starts = frame.busyStarts;
+    view->ShowStock("600000", "SS");
+    EXPECT_TRUE(view->Syncing());
+    EXPECT_FALSE(Action(cmd::kStrategyWizard)->isEnabled());
+    ASSERT_TRUE(WaitSyncIdle());
+    EXPECT_EQ(frame.busyStarts, starts + 1);
+    EXPECT_EQ(frame.busyStops, starts + 1);
+    EXPECT_FALSE(g_DataCenter.IsAdjustedShown());
+    EXPECT_EQ(Bars(), 200);
+}
+
+TEST_F(ViewTest, DoneReportKeepsTheNewestBarsInViewAndShowsAdjustedPrices) {
+    StartView();
+    view->ShowStock("600000", "SS");
+    ASSERT_TRUE(WaitSyncIdle());
+    EXPECT_EQ(Bars(), 201);  // one new bar from the server
+    EXPECT_EQ(g_ScreenSet.firstVisibleBar, 101);
+    EXPECT_TRUE(g_DataCenter.IsAdjustedShown());
+    view->SetViewMode(1);
+    EXPECT_TRUE(Action(cmd::kAdjustPrices)->isEnabled());
+    EXPECT_TRUE(Action(cmd::kAdjustPrices)->isChecked());
+}
+
+TEST_F(ViewTest, SwitchingAToBToANeverRunsTwoSynchronisationsAtOnce) {
+    StartView();
+    testsupport::ScriptedAnswer slow;
+    slow.delay = std::chrono::milliseconds(150);
+    server.Script("divid.php", slow);
+    server.http().ClearRequests();
+    view->ShowStock("600000", "SS");
+    view->ShowStock("000001", "SZ");
+    view->ShowStock("600000", "SS");
+    EXPECT_FALSE(Action(cmd::kAdjustPrices)->isEnabled());
+    ASSERT_TRUE(WaitSyncIdle());
+    // Two runs of A one after the other; B's request was replaced before it
+    // started, so it asked nothing.
+    std::vector<std::string> log;
+    for (const auto& r : server.http().Requests())
+        log.push_back(r.path + " " + testsupport::ParseQuery(r.query)["stck"]);
+    EXPECT_EQ(log, (std::vector<std::string>{"/divid.php 600000", "/daily.php 600000", "/divid.php 600000",
+                                             "/daily.php 600000"}));
+    EXPECT_EQ(Shown(), "SS600000");
+    EXPECT_TRUE(g_DataCenter.IsAdjustedShown());
+}
+
+}  // namespace
