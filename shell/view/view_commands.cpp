@@ -98,19 +98,19 @@ void CTarnwickView::OnCommand(int id) {
                 MakeShownStockFavourite();
                 break;
             case cmd::kDataClean:
-                viewdialogs::RunDataCleanDialog();
+                viewdialogs::RunDataCleanDialog(window());
                 break;
             case cmd::kExportStrategies:
-                viewdialogs::RunStrategyExportDialog();
+                viewdialogs::RunStrategyExportDialog(window());
                 break;
             case cmd::kImportStrategies:
                 OpenImportDialog();
                 break;
             case cmd::kRunParameters:
-                viewdialogs::RunRunParameterDialog();
+                viewdialogs::RunRunParameterDialog(window());
                 break;
             case cmd::kFeedback:
-                viewdialogs::RunFeedbackDialog();
+                viewdialogs::RunFeedbackDialog(window());
                 break;
             case cmd::kZoomIn:
                 ZoomIn();
@@ -170,11 +170,9 @@ void CTarnwickView::LaunchStrategyWizard() {
         kept = g_DataCenter.Signals();
         g_DataCenter.Context().savedInWizard = 0;
     }
-    viewdialogs::RunStrategyWizard(this);
-    bool saved = false;
+    const bool saved = viewdialogs::RunStrategyWizard(this, frame_ ? frame_->GetReportNote() : std::string());
     {
         std::lock_guard<std::recursive_mutex> series(g_SeriesLock);
-        saved = g_DataCenter.Context().savedInWizard != 0;
         // An unsaved run leaves no signals behind.
         if (!saved) g_DataCenter.SetSignals(std::move(kept));
     }
@@ -197,7 +195,7 @@ void CTarnwickView::OpenReportViewer() {
             report = rows_[first].report;
         }
     }
-    viewdialogs::RunReportViewer(market, code, report);
+    viewdialogs::RunReportViewer(window(), market, code, report, frame_ ? frame_->GetReportNote() : std::string());
 }
 
 void CTarnwickView::MakeShownStockFavourite() {
@@ -212,11 +210,11 @@ void CTarnwickView::MakeShownStockFavourite() {
 }
 
 void CTarnwickView::OpenStockPool(const std::string& kind) {
-    if (viewdialogs::RunStockPoolDialog(kind)) RefreshHomeList();
+    if (viewdialogs::RunStockPoolDialog(window(), kind)) RefreshHomeList();
 }
 
 void CTarnwickView::OpenImportDialog() {
-    if (viewdialogs::RunStrategyImportDialog()) RefreshHomeList();
+    if (viewdialogs::RunStrategyImportDialog(window())) RefreshHomeList();
 }
 
 void CTarnwickView::RefreshHomeList() {

@@ -1,14 +1,24 @@
 #include "shell/view/view_dialogs.h"
 
+#include "core/wizard/wizard_launch.h"
+#include "exchange/dialogs/file_dialogs.h"
+
 namespace viewdialogs {
 
-void RunStrategyWizard(QWidget*) {}
-void RunReportViewer(const std::string&, const std::string&, const std::string&) {}
-void RunDataCleanDialog() {}
-void RunStrategyExportDialog() {}
-bool RunStrategyImportDialog() { return false; }
-bool RunStockPoolDialog(const std::string&) { return false; }
-void RunRunParameterDialog() {}
-void RunFeedbackDialog() {}
+bool RunStrategyWizard(QWidget* view, const std::string& reportNote) {
+    return wizard::RunPlatformDialog(view, reportNote);
+}
+
+void RunReportViewer(QWidget* owner, const std::string& market, const std::string& code, const std::string& report,
+                     const std::string& reportNote) {
+    wizard::ShowReportDialog(owner, market, code, report, reportNote);
+}
+
+void RunDataCleanDialog(QWidget* owner) { dialogs::RunDataCleanDialog(owner); }
+void RunStrategyExportDialog(QWidget* owner) { dialogs::RunExportDialog(owner); }
+bool RunStrategyImportDialog(QWidget* owner) { return dialogs::RunImportDialog(owner); }
+bool RunStockPoolDialog(QWidget* owner, const std::string& kind) { return dialogs::RunPoolDialog(owner, kind.c_str()); }
+void RunRunParameterDialog(QWidget* owner) { wizard::RunPropertyDialog(owner); }
+void RunFeedbackDialog(QWidget*) {}
 
 }  // namespace viewdialogs
