@@ -56,7 +56,8 @@ CPropertyDlg::CPropertyDlg(QWidget* parent) : QDialog(parent) {
     grid_->setHeaderHidden(true);
     grid_->setRootIsDecorated(false);
     grid_->setIndentation(8);
-    grid_->setColumnWidth(0, grid_->width() * 3 / 5);
+    grid_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    grid_->setColumnWidth(0, grid_->fontMetrics().horizontalAdvance(QStringLiteral("策略搜索深度[>10]")) + 24);
 
     const StrategyContext& context = g_DataCenter.Context();
     auto* section = new QTreeWidgetItem(grid_, QStringList{QStringLiteral("运行参数")});

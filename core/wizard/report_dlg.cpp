@@ -64,6 +64,10 @@ bool CReportDlg::OnInitDialog() {
         trades_->setHorizontalHeaderItem(i, header);
         trades_->setColumnWidth(i, kColumns[i].width);
     }
+    // The dialogs' font is wider than the one the widths were set for: the
+    // date column grows to show a whole date.
+    const int dateWidth = trades_->fontMetrics().horizontalAdvance(QStringLiteral("0000-00-00")) + 12;
+    if (trades_->columnWidth(0) < dateWidth) trades_->setColumnWidth(0, dateWidth);
     reportEdit_->setPlainText(ToDisplayText(report_));
     strategyEdit_->SetText(wizard::ViewerStrategyText(strategyPart_, reportNote_));
     tabs_->SetViews(reportEdit_, trades_, strategyEdit_);
