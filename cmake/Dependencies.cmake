@@ -21,3 +21,7 @@ endif()
 if(TARNWICK_GUI)
   find_package(Qt6 REQUIRED COMPONENTS Core Gui Widgets Test)
 endif()
+if(TARNWICK_GUI)
+  # Window tests send their clicks and keys through QtTest.
+  find_package(Qt6 REQUIRED COMPONENTS Test)
+endif()

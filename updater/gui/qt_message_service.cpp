@@ -8,11 +8,16 @@ namespace {
 
 QMessageBox::Icon BoxIcon(platform::MessageIcon icon) {
     switch (icon) {
-        case platform::MessageIcon::Information: return QMessageBox::Information;
-        case platform::MessageIcon::Warning: return QMessageBox::Warning;
-        case platform::MessageIcon::Error: return QMessageBox::Critical;
-        case platform::MessageIcon::Question: return QMessageBox::Question;
-        case platform::MessageIcon::None: break;
+        case platform::MessageIcon::Information:
+            return QMessageBox::Information;
+        case platform::MessageIcon::Warning:
+            return QMessageBox::Warning;
+        case platform::MessageIcon::Error:
+            return QMessageBox::Critical;
+        case platform::MessageIcon::Question:
+            return QMessageBox::Question;
+        case platform::MessageIcon::None:
+            break;
     }
     return QMessageBox::NoIcon;
 }
@@ -31,15 +36,26 @@ platform::MessageAnswer UpdaterMessageService::ShowHere(const platform::UserMess
     QMessageBox box(BoxIcon(message.icon), owner_ ? owner_->windowTitle() : QStringLiteral("在线升级"),
                     QString::fromStdString(message.text), QMessageBox::NoButton, owner_);
     switch (message.buttons) {
-        case platform::MessageButtons::Ok: box.setStandardButtons(QMessageBox::Ok); break;
-        case platform::MessageButtons::OkCancel: box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel); break;
-        case platform::MessageButtons::YesNo: box.setStandardButtons(QMessageBox::Yes | QMessageBox::No); break;
+        case platform::MessageButtons::Ok:
+            box.setStandardButtons(QMessageBox::Ok);
+            break;
+        case platform::MessageButtons::OkCancel:
+            box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
+            break;
+        case platform::MessageButtons::YesNo:
+            box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+            break;
     }
     switch (box.exec()) {
-        case QMessageBox::Ok: return platform::MessageAnswer::Ok;
-        case QMessageBox::Yes: return platform::MessageAnswer::Yes;
-        case QMessageBox::No: return platform::MessageAnswer::No;
-        case QMessageBox::Cancel: return platform::MessageAnswer::Cancel;
-        default: return platform::CautiousAnswer(message.buttons);
+        case QMessageBox::Ok:
+            return platform::MessageAnswer::Ok;
+        case QMessageBox::Yes:
+            return platform::MessageAnswer::Yes;
+        case QMessageBox::No:
+            return platform::MessageAnswer::No;
+        case QMessageBox::Cancel:
+            return platform::MessageAnswer::Cancel;
+        default:
+            return platform::CautiousAnswer(message.buttons);
     }
 }

@@ -188,8 +188,8 @@ void CUpdaterDlg::OnOK() {
                 std::fprintf(stderr, "fennlow: the main program did not end\n");
                 break;
             }
-            const std::filesystem::path dir = m_parent.workingDirectory().empty() ? std::filesystem::current_path()
-                                                                                  : m_parent.workingDirectory();
+            const std::filesystem::path dir =
+                m_parent.workingDirectory().empty() ? std::filesystem::current_path() : m_parent.workingDirectory();
             if (!platform::LaunchChildIn(dir, m_mainProgramPath)) {
                 std::fprintf(stderr, "fennlow: %s not started\n", m_mainProgramPath.c_str());
             }
