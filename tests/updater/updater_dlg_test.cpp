@@ -58,8 +58,9 @@ QApplication& App() {
     static int argc = 1;
     static char name[] = "updater_dlg_test";
     static char* argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
-    return app;
+    // Never destroyed: widgets of a failed test may outlive a static one.
+    static QApplication* app = new QApplication(argc, argv);
+    return *app;
 }
 
 // A program directory, a private TMPDIR, a private request block and a
