@@ -75,7 +75,7 @@ struct Case {
     std::vector<std::pair<std::string, std::string>> appFiles;
     std::vector<Served> served;
     const char* presses;  // of the default button
-    std::string wantLog;  // W the working directory, U the server
+    std::string wantLog;  // {work} the working directory, {server} the server
     std::vector<std::pair<std::string, std::string>> wantFiles;
 };
 
@@ -183,7 +183,7 @@ TEST_F(UpdaterProcessTest, StartedByTheMainProgram) {
          {},
          {{"libquessa.so", "old lib"}},
          "2",
-         "stub tarnwick start cwd=W\n"
+         "stub tarnwick start cwd={work}\n"
          "fennlow no window\n"
          "stub updater exited 0\n",
          {{"libquessa.so", "old lib"}}},
@@ -192,11 +192,11 @@ TEST_F(UpdaterProcessTest, StartedByTheMainProgram) {
          {},
          {{"libquessa.so", "new lib"}, {"fennlow", "@fennlow"}, {"doc/说明.txt", "新的说明"}},
          "2",
-         "stub tarnwick start cwd=W\n"
+         "stub tarnwick start cwd={work}\n"
          "fennlow list doc/说明.txt,fennlow,libquessa.so\n"
          "fennlow success restart-box=shown checked=1\n"
          "stub term\n"
-         "stub tarnwick start cwd=W\n"
+         "stub tarnwick start cwd={work}\n"
          "fennlow no window\n"
          "stub updater exited 0\n",
          {{"libquessa.so", "new lib"}, {"fennlow", "@fennlow"}, {"doc/说明.txt", "新的说明"}}},
@@ -205,10 +205,10 @@ TEST_F(UpdaterProcessTest, StartedByTheMainProgram) {
          {{"plugins", "a file where a folder must go"}},
          {{"plugins/extra.so", "extra"}, {"libquessa.so", "new lib"}},
          "2",
-         "stub tarnwick start cwd=W\n"
+         "stub tarnwick start cwd={work}\n"
          "fennlow list libquessa.so,plugins/extra.so\n"
          "fennlow failure\n"
-         "fennlow open U/setup2.rar\n"
+         "fennlow open {server}/setup2.rar\n"
          "stub updater exited 0\n",
          {{"plugins", "a file where a folder must go"}, {"libquessa.so", "new lib"}}},
         {"started by another program: it survives, no restart offered",
@@ -216,7 +216,7 @@ TEST_F(UpdaterProcessTest, StartedByTheMainProgram) {
          {},
          {{"libquessa.so", "new lib"}},
          "2",
-         "stub launcher start cwd=W\n"
+         "stub launcher start cwd={work}\n"
          "fennlow list libquessa.so\n"
          "fennlow success restart-box=hidden checked=0\n"
          "stub updater exited 0\n",
@@ -230,7 +230,8 @@ TEST_F(UpdaterProcessTest, StartedByTheMainProgram) {
         fs::remove(root / "log");
         RunToTheEnd(c.starter, c.presses);
 
-        EXPECT_EQ(root.ReadFile("log"), Replace(Replace(c.wantLog, "W", work().string()), "U", server.BaseUrl()));
+        EXPECT_EQ(root.ReadFile("log"),
+                  Replace(Replace(c.wantLog, "{work}", work().string()), "{server}", server.BaseUrl()));
         for (const auto& [path, content] : c.wantFiles) {
             SCOPED_TRACE(path);
             EXPECT_EQ(root.ReadFile("app/" + path), content == "@fennlow" ? NewFennlow() : content);
