@@ -14,4 +14,8 @@ inline constexpr char kUpdateListUrl[] = "https://update.morvathsoft.example/2/m
 inline constexpr char kUpdaterDefaultListUrl[] = "https://update.morvathsoft.example/update/fennlow/md5list.txt";
 inline constexpr char kFullInstallerUrl[] = "https://update.morvathsoft.example/setup2.rar";
 
+// The web site: the news button's home page and the host of the quick-start
+// page "/qstart.php".
+inline constexpr char kWebSiteUrl[] = "https://www.morvathsoft.example";
+
 }  // namespace platform
