@@ -241,3 +241,18 @@ void ChartGraphics::DrawImage(const QImage& image, float x, float y) {
     if (image.isNull() || !Finite(x) || !Finite(y)) return;
     painter_.drawImage(QPoint(static_cast<int>(std::lround(Bound(x))), static_cast<int>(std::lround(Bound(y)))), image);
 }
+
+ChartFont ChartGraphics::FitToWidth(const std::u16string& text, const ChartFont& font, float width) {
+    // One pixel smaller at each step, at the chart's 96 dpi.
+    constexpr float kStep = 72.0f / kChartDpi;
+    ChartFont fitted = font;
+    const QString s = ToQString(text);
+    while (fitted.points > kStep && QFontMetricsF(Font(fitted)).horizontalAdvance(s) > width) fitted.points -= kStep;
+    return fitted;
+}
+
+float ChartGraphics::VerticalColumnWidth(const ChartFont& font) {
+    return static_cast<float>(QFontMetricsF(Font(font)).height());
+}
+
+int ChartGraphics::ImageWidth() const { return painter_.device() ? painter_.device()->width() : 0; }

@@ -66,6 +66,14 @@ public:
     // At its own size, its top-left corner on the nearest pixel.
     void DrawImage(const QImage& image, float x, float y);
 
+    // The font, or a smaller size of the same face, at which the text is at
+    // most that wide (the smallest size when none is).
+    ChartFont FitToWidth(const std::u16string& text, const ChartFont& font, float width);
+    // Width of a column of vertical text in that font.
+    float VerticalColumnWidth(const ChartFont& font);
+    // Width of the image drawn on.
+    int ImageWidth() const;
+
     QPainter& Painter() { return painter_; }
 
 private:

@@ -14,6 +14,9 @@ void CIndicatorDataPainter::DrawLevelLine(ChartGraphics* g, float level, float m
     const float y = MakeScale(r.Y + s.subInsetY, plotHeight, range).RowOf(level);
 
     g->DrawLine(GridPen(s), r.X, y, r.X + r.Width, y);
-    g->DrawString(ToWideText(LevelLabelText(level)), ChartTextFont(s), RectF{r.X - 50, y - 6, 50, 12}, kRightAligned,
+    // A level wider than its box (a large volume) is drawn smaller: clipped,
+    // it would show only its tail, a wrong value.
+    const std::u16string label = ToWideText(LevelLabelText(level));
+    g->DrawString(label, g->FitToWidth(label, ChartTextFont(s), 50), RectF{r.X - 50, y - 6, 50, 12}, kRightAligned,
                   s.scaleTextColor);
 }

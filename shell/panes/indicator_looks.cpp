@@ -12,11 +12,21 @@ int Param(const std::vector<float>& params, std::size_t k) {
     return k < params.size() ? platform::TruncateToInt(params[k]) : 0;
 }
 
+// The column's label with "--" for a value that is not finite: the format's
+// last conversion (the value's) gives way to it.
+std::string NotANumberText(const char* format, const int* param) {
+    std::string text = format;
+    const std::size_t at = text.rfind('%');
+    text.replace(at, text.find('f', at) + 1 - at, "--");
+    return param ? platform::CFormat(text.c_str(), *param) : text;
+}
+
 // A value column: empty when the line does not reach the cursor bar.
 LegendText Value(const IndicatorLines& lines, std::size_t line, int bar, Argb color, const char* format,
                  const int* param = nullptr) {
     if (line >= lines.size() || bar < 0 || static_cast<std::size_t>(bar) >= lines[line].size()) return {"", color};
     const double v = lines[line][static_cast<std::size_t>(bar)];
+    if (!std::isfinite(v)) return {NotANumberText(format, param), color};
     return {param ? platform::CFormat(format, *param, v) : platform::CFormat(format, v), color};
 }
 

@@ -22,7 +22,8 @@ void CMainPane::Draw(ChartGraphics& g) {
 
     for (const GridLine& line : PriceGrid(s, range)) {
         g.DrawLine(GridPen(s), s.mainPaneRect.X, line.y, s.mainPaneRect.X + s.mainPaneRect.Width, line.y);
-        g.DrawString(ToWideText(line.label), font,
+        const std::u16string label = ToWideText(line.label);
+        g.DrawString(label, g.FitToWidth(label, font, s.priceScaleWidth),
                      RectF{s.mainPaneRect.X - s.priceScaleWidth, line.y - 6, s.priceScaleWidth, 12}, kRightAligned,
                      s.scaleTextColor);
     }

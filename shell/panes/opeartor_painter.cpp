@@ -1,6 +1,7 @@
 #include "shell/panes/opeartor_painter.h"
 
 #include <QImage>
+#include <algorithm>
 
 #include "core/data/data_center.h"
 #include "shell/panes/chart_drawing.h"
@@ -76,9 +77,14 @@ void COpeartorPainter::Paint(ChartGraphics* g) {
 
     // Right edge of the newest bar's slot, at its high: outside the candles
     // when the newest bar is scrolled out of view.
-    const float x = s.candleRect.X + static_cast<float>(n - s.firstVisibleBar) * s.barWidth;
-    const float y = scale.RowOf(bars.high[static_cast<std::size_t>(n - 1)]);
+    // When the newest bar is the last slot shown, its column is moved left
+    // as far as needed to stay inside the image.
     const ChartFont font{u"宋体", 9};
+    const float slotEnd = s.candleRect.X + static_cast<float>(n - s.firstVisibleBar) * s.barWidth;
+    const bool newestShown = n - 1 < s.firstVisibleBar + s.visibleBars;
+    const float x =
+        newestShown ? std::min(slotEnd, static_cast<float>(g->ImageWidth()) - g->VerticalColumnWidth(font)) : slotEnd;
+    const float y = scale.RowOf(bars.high[static_cast<std::size_t>(n - 1)]);
     g->DrawString(ToWideText("<─ "), font, PointF{x, y}, kVertical, 0xFFFFFFFF);
     if (const auto word = NewestSignalWord(letters))
         g->DrawString(ToWideText(word->text), font, PointF{x, y + 20}, kVertical, word->color);

@@ -2,9 +2,12 @@
 // rules decide. The three-bar fixture is kept as a PNG in the build tree.
 #include <gtest/gtest.h>
 
+#include <QPainter>
 #include <cmath>
 
 #include "core/data/data_center.h"
+#include "shell/panes/chart_drawing.h"
+#include "shell/panes/chart_graphics.h"
 #include "shell/panes/indicator_looks.h"
 #include "shell/panes/screen_set.h"
 #include "tests/shell/panes/chart_fixture.h"
@@ -150,6 +153,57 @@ TEST_F(ChartRender, ThreeBarsWithVolumeAndSignals) {
     // The newest word "买入" in red under the white arrow, right of bar 2's slot.
     EXPECT_GT(CountPixels(image, 279, 195, 16, 22, kWhite), 5);
     EXPECT_GT(CountPixels(image, 279, 215, 16, 32, kRed), 20);
+}
+
+// The newest word stays inside the image when the newest bar fills the last
+// slot: every pixel of "卖出" is drawn, as many as in free space.
+TEST_F(ChartRender, NewestWordInTheLastSlotStaysInsideTheImage) {
+    constexpr QRgb kWordGreen = 0xFF008000;
+    LoadBars(kThreeBars, {1, 1, 0});
+    g_ScreenSet.visibleBars = 3;
+    indicatorPane.SelectIndicator("BS");
+    const QImage image = Render();
+    image.save(QStringLiteral(TW_ARTEFACT_DIR "/newest_word_at_the_edge.png"));
+
+    QImage free(100, 100, QImage::Format_ARGB32);
+    free.fill(kBlack);
+    {
+        QPainter painter(&free);
+        ChartGraphics g(painter);
+        g.DrawString(u"卖出", {u"宋体", 9}, PointF{20, 20}, kVertical, kWordGreen);
+    }
+    const int whole = CountPixels(free, 0, 0, 100, 100, kWordGreen);
+    ASSERT_GT(whole, 20);
+    EXPECT_EQ(CountPixels(image, 700, 0, 100, 600, kWordGreen), whole);
+}
+
+// A volume level wider than its box is drawn smaller, whole: its first digit
+// keeps clear of the box's left edge instead of being cut there.
+TEST_F(ChartRender, WideVolumeLevelIsDrawnWhole) {
+    LoadBars(
+        "20240130 10.00 10.50 9.80 10.20 17153700\n"
+        "20240131 10.20 10.40 9.60 9.70 15000000\n");
+    g_ScreenSet.visibleBars = 10;
+    indicatorPane.SelectIndicator("VOL");
+    const QImage image = Render();
+    image.save(QStringLiteral(TW_ARTEFACT_DIR "/wide_volume_level.png"));
+    const RectF& r = g_ScreenSet.subChartRect;
+    const int boxLeft = static_cast<int>(r.X) - 50;
+    const int top = static_cast<int>(r.Y + g_ScreenSet.subInsetY) - 6;
+    EXPECT_GT(CountPixels(image, boxLeft, top, 50, 12, kRed), 10);  // "17153700.00"
+    EXPECT_EQ(CountPixels(image, boxLeft, top, 2, 12, kRed), 0);
+}
+
+TEST(ChartFonts, LabelsShrinkOnlyWhenTooWide) {
+    EnsureGuiApplication();
+    QImage image(10, 10, QImage::Format_ARGB32);
+    QPainter painter(&image);
+    ChartGraphics g(painter);
+    const ChartFont font{u"宋体", 9};
+    EXPECT_EQ(g.FitToWidth(u"100.00", font, 50).points, 9);
+    const ChartFont wide = g.FitToWidth(u"17153700.00", font, 50);
+    EXPECT_LT(wide.points, 9);
+    EXPECT_EQ(wide.face, font.face);
 }
 
 TEST_F(ChartRender, NoBarsShowOnlyTheMainFrame) {

@@ -151,6 +151,19 @@ TEST(IndicatorLooks, LegendTextsAtTheCursorBar) {
          {6.9f, 12, 24},
          {{0, 55}, {0, 50}, {0, 45}},
          {{"RSI(6,12,24)", kLabel}, {"RSI6: 55.00", kKhaki}, {"RSI12: 50.00", kGreen}, {"RSI24: 45.00", kPurple}}},
+        // Values that are not finite show "--", never "nan" or "inf".
+        {IndicatorId::Ma,
+         {5, 10, 30},
+         {{0, kNaN}, {0, kInf}, {0, -kInf}},
+         {{"MA(5,10)", kLabel}, {"MA5: --", kKhaki}, {"MA10: --", kYellow}, {"MA30: --", kPlum}}},
+        {IndicatorId::Vol,
+         {5, 10, 20},
+         {{0, kNaN}, {0, 1}, {0, kInf}, {0, 2}},
+         {{"VOL(5,10,20)", kLabel}, {"VOL: --", kWhite}, {"MA1: 1", kYellow}, {"MA2: --", kLime}, {"MA3: 2", kPurple}}},
+        {IndicatorId::Macd,
+         {12, 26, 9},
+         {{0, kNaN}, {0, 0.25f}, {0, kNaN}},
+         {{"MACD(12,26,9)", kLabel}, {"DIFF: --", kWhite}, {"DEA: 0.25", kYellow}, {"MACD: --", kLime}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(LookOf(c.id).name);
