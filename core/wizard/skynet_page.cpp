@@ -2,6 +2,7 @@
 
 #include <QPainter>
 #include <QPushButton>
+#include <algorithm>
 #include <mutex>
 
 #include "core/data/data_center.h"
@@ -19,10 +20,14 @@ namespace {
 
 constexpr char kRunningRefusal[] = "正在生成操盘策略，请先结束生成过程！";
 constexpr char kNoStrategyRefusal[] = "操盘策略没有生成，无法查看破译报告！";
+constexpr int kRefreshMilliseconds = 30;
 
 }  // namespace
 
-CTheSkynetPage::CTheSkynetPage() : CNewWizPage(170) {}
+CTheSkynetPage::CTheSkynetPage() : CNewWizPage(170) {
+    refreshTimer_.setSingleShot(true);
+    connect(&refreshTimer_, &QTimer::timeout, this, &CTheSkynetPage::Refresh);
+}
 
 CTheSkynetPage::~CTheSkynetPage() {
     StrategyContext& context = g_DataCenter.Context();
@@ -116,9 +121,17 @@ void CTheSkynetPage::OnEvolutionProgress() {
     snapshot_ = TakeEvolutionSnapshot(g_DataCenter.Context());
     newGenerationSlots_ = slots_;
     slots_ = wizard::GrowGenerationSlots(slots_, snapshot_.progress.size());
+    if (!refreshTimer_.isActive()) {
+        const qint64 since = sinceRefresh_.isValid() ? sinceRefresh_.elapsed() : kRefreshMilliseconds;
+        refreshTimer_.start(static_cast<int>(std::max<qint64>(0, kRefreshMilliseconds - since)));
+    }
+    Q_EMIT EvolutionProgressed();
+}
+
+void CTheSkynetPage::Refresh() {
+    sinceRefresh_.start();
     ShowStatus();
     update(ChartRect());
-    Q_EMIT EvolutionProgressed();
 }
 
 void CTheSkynetPage::OnEvolutionDone() {
@@ -126,6 +139,7 @@ void CTheSkynetPage::OnEvolutionDone() {
     snapshot_ = TakeEvolutionSnapshot(context);
     context.running = 0;
     context.saved = 0;
+    refreshTimer_.stop();
     busy_->End(9);
     startStop_->setEnabled(true);
     startStop_->setText(QStringLiteral("生成策略"));

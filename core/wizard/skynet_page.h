@@ -4,6 +4,8 @@
 // per generation. While a run is going on the wizard cannot move or close.
 #pragma once
 
+#include <QElapsedTimer>
+#include <QTimer>
 #include <future>
 #include <memory>
 
@@ -51,6 +53,7 @@ private:
     void OnEvolutionProgress();
     void OnEvolutionDone();
     void ShowStatus();
+    void Refresh();
     void WaitForWorker();
 
     QLabel* title_ = nullptr;
@@ -67,4 +70,8 @@ private:
     // A drawing for a new generation uses the slots from before that
     // generation's growth; any later repaint uses the grown ones.
     int newGenerationSlots_ = 0;
+    // Generations can come faster than a screen refresh: the status and the
+    // chart are refreshed at most once a frame, always from the newest copy.
+    QTimer refreshTimer_;
+    QElapsedTimer sinceRefresh_;
 };
