@@ -81,10 +81,9 @@ void CCodeHelperDlg::FillCodeList(const std::vector<StockCodeRecord>& codes) {
 }
 
 void CCodeHelperDlg::OnFilterChanged() {
-    list_->setUpdatesEnabled(false);
+    // One model reset: the list repaints once, with the first row selected.
     model_->SetMatches(&entries_, popups::FilterEntries(entries_, edit_->text().toStdString()));
     if (model_->rowCount() > 0) SelectRow(0);
-    list_->setUpdatesEnabled(true);
 }
 
 int CCodeHelperDlg::SelectedRow() const {

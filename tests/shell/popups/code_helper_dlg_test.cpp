@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QPainter>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTest>
 #include <memory>
@@ -156,8 +157,12 @@ TEST_F(CodeHelperDlgTest, ListModelPassesTheModelTester) {
 TEST_F(CodeHelperDlgTest, Screenshot) {
     Open('6');
     Edit()->setText("");
-    QApplication::processEvents();
-    ASSERT_TRUE(dialog_->grab().save(TW_ARTEFACT_DIR "/code_helper.png"));
+    // Ten rows do not fit: the list scrolls.
+    QTRY_VERIFY(List()->verticalScrollBar()->isVisible());
+    const QImage shot = dialog_->grab().toImage();
+    ASSERT_TRUE(shot.save(TW_ARTEFACT_DIR "/code_helper.png"));
+    // Enlarged, to see the pixels.
+    ASSERT_TRUE(shot.scaled(shot.size() * 3).save(TW_ARTEFACT_DIR "/code_helper_x3.png"));
 }
 
 }  // namespace
