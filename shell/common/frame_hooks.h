@@ -17,6 +17,11 @@ public:
     virtual void SelectModeTab(int mode) = 0;
     virtual void StartBusyAnimation() = 0;
     virtual void StopBusyAnimation() = 0;
+    // Stops on the done picture when ok, on the failed one otherwise.
+    virtual void StopBusyAnimation(bool ok) {
+        (void)ok;
+        StopBusyAnimation();
+    }
     // The address of the server note shown under a strategy report; empty
     // when the server sent none.
     virtual std::string GetReportNote() const = 0;

@@ -44,7 +44,7 @@ public:
     QAction* CommandAction(int commandId) override;
 
     // Frame 1 (idle) when ok, frame 0 (failed) otherwise.
-    void StopBusyAnimation(bool ok);
+    void StopBusyAnimation(bool ok) override;
     int BusyFrame() const { return busyFrame_; }
 
     // Opens a page in the browser popup.

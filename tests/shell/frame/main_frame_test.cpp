@@ -278,7 +278,8 @@ TEST_F(MainFrameTest, BusyAnimationPlaysAndStopsOnDoneOrFailed) {
     EXPECT_EQ(frame_->BusyFrame(), 1);
     frame_->StartBusyAnimation();
     QTRY_VERIFY_WITH_TIMEOUT(frame_->BusyFrame() == 2, 2000);
-    frame_->StopBusyAnimation(false);
+    shell::FrameHooks* hooks = frame_.get();  // as the view calls it
+    hooks->StopBusyAnimation(false);
     EXPECT_EQ(frame_->BusyFrame(), 0);
     frame_->StartBusyAnimation();
     frame_->StopBusyAnimation();
