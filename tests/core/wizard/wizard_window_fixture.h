@@ -35,6 +35,10 @@ T* Control(QWidget* parent, const char* name) {
     return found;
 }
 
+inline void Click(QWidget* parent, const char* name) {
+    if (auto* button = Control<QPushButton>(parent, name)) QTest::mouseClick(button, Qt::LeftButton);
+}
+
 inline std::string Str(const QString& s) { return s.toStdString(); }
 
 inline void SaveScreenshot(QWidget* widget, const char* name) {
@@ -67,7 +71,7 @@ protected:
     }
 
     QPushButton* Button(const char* name) { return Control<QPushButton>(wizard.get(), name); }
-    void Click(const char* name) { QTest::mouseClick(Button(name), Qt::LeftButton); }
+    void Click(const char* name) { wizardtest::Click(wizard.get(), name); }
 
     // Waits for the running search to end; the worker only moves on while
     // the event loop hands it its reports.

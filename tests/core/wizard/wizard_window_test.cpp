@@ -2,6 +2,7 @@
 #include <QPlainTextEdit>
 #include <QTabBar>
 #include <QTableWidget>
+#include <QTimer>
 
 #include "core/wizard/busy_progress_ctrl.h"
 #include "core/wizard/hyper_edit.h"
@@ -9,6 +10,8 @@
 #include "core/wizard/search_progress.h"
 #include "core/wizard/strategy_save.h"
 #include "core/wizard/time_range.h"
+#include "core/wizard/wizard_launch.h"
+#include "exchange/sync/worker_launcher.h"
 #include "tests/core/wizard/wizard_window_fixture.h"
 
 namespace {
@@ -124,7 +127,8 @@ TEST_F(WizardTest, SearchRunsOnEntryRefusesToLeaveAndStops) {
     Click("IDC_12323");
     Click("IDC_12324");
     EXPECT_EQ(c.running, 0);
-    EXPECT_TRUE(skynet->IsWorkerFinished());
+    // The worker unwinds after its done report and is not waited for there.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return skynet->IsWorkerFinished(); }, 10000));
 }
 
 TEST_F(WizardTest, FinishedSearchDrawsItsBands) {
@@ -281,6 +285,53 @@ TEST_F(WizardTest, StocksWithoutCasesRunWithoutHarm) {
         wizard->reject();
         wizard.reset();
     }
+}
+
+TEST_F(WizardTest, ClosingDuringARunStopsAndJoinsTheWorker) {
+    LoadBars(300);
+    OpenWizard();
+    Click("IDC_12324");
+    ASSERT_EQ(g_DataCenter.Context().running, 1);
+    // The worker waits at its first report; the page goes away meanwhile
+    // (the program exits under the modal wizard).
+    wizard.reset();
+    const StrategyContext& c = g_DataCenter.Context();
+    EXPECT_TRUE(c.notifyWindow.expired());
+    EXPECT_EQ(c.running, 0);
+    EXPECT_FALSE(c.keepRunning);
+    // No deadlock above, and the worker's thread ends by itself.
+    EXPECT_TRUE(QTest::qWaitFor([] { return exchange::Workers().RunningCount() == 0; }, 10000));
+}
+
+// What the view does around the wizard: keep the signal series, run the
+// wizard, put the series back unless a rule was saved.
+TEST_F(WizardTest, CancelledFromTheViewLeavesTheSignalsAsTheyWere) {
+    LoadBars(300);
+    const std::vector<int> before(g_DataCenter.Dates().size(), 1);
+    g_DataCenter.SetSignals(before);
+    messages.Script({MessageAnswer::Yes});
+    std::vector<int> afterRun;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<CPlatformDlg*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        auto* page = qobject_cast<CTheSkynetPage*>(dialog->Page(1));
+        QObject::connect(page, &CTheSkynetPage::EvolutionDone, dialog, [&, dialog] {
+            QTimer::singleShot(0, dialog, [&, dialog] {
+                afterRun = g_DataCenter.Signals();
+                wizardtest::Click(dialog, "IDC_12324");
+                wizardtest::Click(dialog, "IDCANCEL");
+            });
+        });
+        wizardtest::Click(dialog, "IDC_12324");
+    });
+    const std::vector<int> copy = g_DataCenter.Signals();
+    const bool saved = wizard::RunPlatformDialog(nullptr, "");
+    if (!saved) g_DataCenter.SetSignals(copy);
+
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(messages.ShownTexts(), std::vector<std::string>{"生成的操盘策略没有保存，仍然要取消吗？"});
+    EXPECT_NE(afterRun, before);  // the run replayed its rule into the series
+    EXPECT_EQ(g_DataCenter.Signals(), before);
 }
 
 TEST_F(WizardTest, LinksOpenOnlyWebAddressesOfTheText) {
