@@ -19,7 +19,7 @@ if(TARNWICK_BENCHMARKS)
   find_package(benchmark REQUIRED)
 endif()
 if(TARNWICK_GUI)
-  find_package(Qt6 REQUIRED COMPONENTS Core Gui Widgets Test)
+  find_package(Qt6 REQUIRED COMPONENTS Core Gui Widgets Test Network)
 endif()
 if(TARNWICK_GUI)
   # Window tests send their clicks and keys through QtTest.

@@ -12,6 +12,7 @@ bool WorkerLauncher::Start(std::function<void()> routine) {
         routine();
         std::lock_guard<std::mutex> done(mutex_);
         worker->finished = true;
+        finished_.notify_all();
     });
     return true;
 }
@@ -25,6 +26,23 @@ void WorkerLauncher::JoinAll() {
     }
     for (auto& worker : workers)
         if (worker.thread.joinable()) worker.thread.join();
+}
+
+bool WorkerLauncher::JoinAllFor(std::chrono::milliseconds limit) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    joining_ = true;
+    const bool allEnded = finished_.wait_for(lock, limit, [this] {
+        for (const auto& worker : workers_)
+            if (!worker.finished) return false;
+        return true;
+    });
+    if (!allEnded) return false;
+    std::list<Worker> workers;
+    workers.splice(workers.end(), workers_);
+    lock.unlock();
+    for (auto& worker : workers)
+        if (worker.thread.joinable()) worker.thread.join();
+    return true;
 }
 
 std::size_t WorkerLauncher::RunningCount() const {

@@ -3,6 +3,8 @@
 // has gone: a worker blocked in a send to a live window would never end.
 #pragma once
 
+#include <chrono>
+#include <condition_variable>
 #include <cstddef>
 #include <functional>
 #include <list>
@@ -22,6 +24,9 @@ public:
     bool Start(std::function<void()> routine);
     // Waits for every worker started so far and refuses new ones.
     void JoinAll();
+    // The same within a time limit; false when a worker was still running
+    // at the end (it is left alone: the caller must not free what it uses).
+    bool JoinAllFor(std::chrono::milliseconds limit);
     std::size_t RunningCount() const;
 
 private:
@@ -32,6 +37,7 @@ private:
     void ReapFinishedLocked();
 
     mutable std::mutex mutex_;
+    std::condition_variable finished_;
     std::list<Worker> workers_;
     bool joining_ = false;
 };

@@ -1,6 +1,30 @@
-#include <cstdio>
+// The main program: the application object runs start-up, the Qt main loop,
+// and exit.
+#include <curl/curl.h>
 
-int main() {
-    std::puts("tarnwick: the main window is not built yet; the core libraries and their tests are.");
-    return 0;
+#include <QApplication>
+#include <clocale>
+
+#include "exchange/xml/xml_setup.h"
+#include "shell/app/qt_message_service.h"
+#include "shell/app/startup_support.h"
+#include "shell/app/tarnwick_app.h"
+#include "shell/panes/chart_graphics.h"
+
+int main(int argc, char** argv) {
+    app::StartupTimer::Mark("main");
+    // The browser popup shares OpenGL contexts; Qt needs this before the
+    // application object exists.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QApplication application(argc, argv);
+    // Qt sets the locale from the environment; numbers stay in "C".
+    std::setlocale(LC_NUMERIC, "C");
+    // Before any worker runs.
+    xml::InitXmlLayer();
+    curl_global_init(CURL_GLOBAL_DEFAULT);
+    InstallChartFontSubstitutions();
+    app::InstallQtMessageService(&application);
+
+    if (theApp.InitInstance()) app::SetExitCode(application.exec());
+    return theApp.ExitInstance();
 }

@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <future>
 #include <thread>
 
 #include "exchange/sync/exchange_state.h"
@@ -143,6 +144,19 @@ TEST(WorkerLauncher, JoinsEveryWorkerAndRefusesNewOnes) {
     EXPECT_EQ(finished, 8);
     EXPECT_EQ(launcher.RunningCount(), 0u);
     EXPECT_FALSE(launcher.Start([] {}));
+}
+
+TEST(WorkerLauncher, TimedJoinLeavesAStuckWorkerAndJoinsOnceItEnds) {
+    WorkerLauncher launcher;
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    ASSERT_TRUE(launcher.Start([released] { released.wait(); }));
+    EXPECT_FALSE(launcher.JoinAllFor(std::chrono::milliseconds(30)));
+    EXPECT_EQ(launcher.RunningCount(), 1u);
+    EXPECT_FALSE(launcher.Start([] {}));
+    release.set_value();
+    EXPECT_TRUE(launcher.JoinAllFor(std::chrono::seconds(20)));
+    EXPECT_EQ(launcher.RunningCount(), 0u);
 }
 
 TEST(ExchangeRecords, StartEmpty) {

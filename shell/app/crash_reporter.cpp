@@ -1,0 +1,212 @@
+#include "shell/app/crash_reporter.h"
+
+#include <curl/curl.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <boost/stacktrace.hpp>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <fstream>
+#include <sstream>
+
+#include "exchange/sync/worker_launcher.h"
+#include "platform/c_numbers.h"
+#include "platform/fixed_addresses.h"
+#include "platform/user_message.h"
+
+namespace app {
+namespace {
+
+constexpr int kFaultSignals[] = {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT};
+constexpr char kReportSuffix[] = ".crash";
+// Between the header and the raw frames.
+constexpr char kFramesMark[] = "\nframes:\n";
+constexpr char kOfferText[] =
+    "程序上次运行时意外退出。是否将错误报告（程序版本和出错时的调用栈）发送给我们，以便改进程序？";
+
+// Everything the handler needs, prepared at install: it may only make
+// async-signal-safe calls.
+char g_ReportPath[4096];
+char g_Header[2048];
+std::size_t g_HeaderSize = 0;
+void* g_Frames[128];
+alignas(16) char g_AltStack[64 * 1024];
+
+void WriteAll(int fd, const char* data, std::size_t size) {
+    while (size > 0) {
+        const ssize_t n = ::write(fd, data, size);
+        if (n <= 0) return;
+        data += n;
+        size -= static_cast<std::size_t>(n);
+    }
+}
+
+void OnFault(int signal) {
+    const int fd = ::open(g_ReportPath, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd >= 0) {
+        WriteAll(fd, g_Header, g_HeaderSize);
+        char number[16];
+        int n = 0;
+        for (int s = signal; n == 0 || s > 0; s /= 10) number[n++] = static_cast<char>('0' + s % 10);
+        WriteAll(fd, "signal: ", 8);
+        while (n > 0) WriteAll(fd, &number[--n], 1);
+        WriteAll(fd, kFramesMark, sizeof kFramesMark - 1);
+        const std::size_t frames = boost::stacktrace::safe_dump_to(g_Frames, sizeof g_Frames);
+        WriteAll(fd, reinterpret_cast<const char*>(g_Frames), frames * sizeof(void*));
+        ::close(fd);
+    }
+    // The handler was reset on entry: the signal now does what it would have.
+    ::raise(signal);
+}
+
+// Creates the directory for this user alone, or accepts it when it is ours
+// and nobody else may enter it.
+bool MakePrivateDirectory(const std::filesystem::path& directory, std::string* error) {
+    std::error_code ec;
+    std::filesystem::create_directories(directory, ec);
+    struct stat info {};
+    if (::lstat(directory.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != ::geteuid()) {
+        if (error) *error = "crash report directory unusable: " + directory.string();
+        return false;
+    }
+    if ((info.st_mode & 0777) != 0700 && ::chmod(directory.c_str(), 0700) != 0) {
+        if (error) *error = "crash report directory cannot be made private: " + directory.string();
+        return false;
+    }
+    return true;
+}
+
+std::filesystem::path HomeDirectory() {
+    const char* home = std::getenv("HOME");
+    return home != nullptr && *home == '/' ? std::filesystem::path(home) : std::filesystem::path("/tmp");
+}
+
+}  // namespace
+
+std::filesystem::path DefaultCrashDirectory() {
+    const char* state = std::getenv("XDG_STATE_HOME");
+    const std::filesystem::path base =
+        state != nullptr && *state == '/' ? std::filesystem::path(state) : HomeDirectory() / ".local" / "state";
+    return base / "tarnwick" / "crashes";
+}
+
+CrashReporterConfig DefaultCrashReporterConfig(const std::string& appVersion) {
+    return {"Veltram",
+            appVersion,
+            platform::kCrashMailRecipient,
+            "Veltramv2 错误报告",
+            platform::kCrashUploadUrl,
+            platform::kPrivacyPolicyUrl,
+            DefaultCrashDirectory()};
+}
+
+bool InstallCrashReporter(const CrashReporterConfig& config, std::string* error) {
+    if (!MakePrivateDirectory(config.directory, error)) return false;
+    const std::string path = (config.directory / platform::CFormat("%ld-%d%s", static_cast<long>(std::time(nullptr)),
+                                                                   static_cast<int>(::getpid()), kReportSuffix))
+                                 .string();
+    const std::string header = "application: " + config.appName + "\nversion: " + config.appVersion +
+                               "\nsubject: " + config.subject + "\nrecipient: " + config.mailRecipient + "\n";
+    if (path.size() >= sizeof g_ReportPath || header.size() >= sizeof g_Header) {
+        if (error) *error = "crash report path too long";
+        return false;
+    }
+    std::memcpy(g_ReportPath, path.c_str(), path.size() + 1);
+    std::memcpy(g_Header, header.data(), header.size());
+    g_HeaderSize = header.size();
+
+    stack_t stack{};
+    stack.ss_sp = g_AltStack;
+    stack.ss_size = sizeof g_AltStack;
+    if (::sigaltstack(&stack, nullptr) != 0) {
+        if (error) *error = std::string("alternate signal stack: ") + std::strerror(errno);
+        return false;
+    }
+    struct sigaction action {};
+    action.sa_handler = OnFault;
+    action.sa_flags = SA_ONSTACK | SA_RESETHAND;
+    sigemptyset(&action.sa_mask);
+    for (int signal : kFaultSignals) {
+        if (::sigaction(signal, &action, nullptr) != 0) {
+            if (error) *error = std::string("signal handler: ") + std::strerror(errno);
+            return false;
+        }
+    }
+    return true;
+}
+
+std::vector<std::filesystem::path> PendingCrashReports(const std::filesystem::path& directory) {
+    std::vector<std::filesystem::path> reports;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(directory, ec))
+        if (entry.is_regular_file(ec) && entry.path().extension() == kReportSuffix) reports.push_back(entry.path());
+    std::sort(reports.begin(), reports.end());
+    return reports;
+}
+
+std::string CrashReportText(const std::filesystem::path& report) {
+    std::ifstream in(report, std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    const std::string content = bytes.str();
+    const std::size_t mark = content.find(kFramesMark);
+    if (mark == std::string::npos) return content;
+    const std::size_t start = mark + sizeof kFramesMark - 1;
+    std::string text = content.substr(0, start);
+    const auto trace = boost::stacktrace::stacktrace::from_dump(content.data() + start, content.size() - start);
+    for (const auto& frame : trace) {
+        std::ostringstream line;
+        line << frame.address();
+        text += line.str() + "\n";
+    }
+    return text;
+}
+
+bool UploadCrashReport(const std::string& uploadUrl, const std::filesystem::path& report) {
+    if (uploadUrl.rfind("https://", 0) != 0) return false;
+    CURL* curl = curl_easy_init();
+    if (curl == nullptr) return false;
+    const std::string text = CrashReportText(report);
+    curl_mime* form = curl_mime_init(curl);
+    curl_mimepart* part = curl_mime_addpart(form);
+    curl_mime_name(part, "report");
+    curl_mime_filename(part, report.filename().c_str());
+    curl_mime_data(part, text.data(), text.size());
+    curl_easy_setopt(curl, CURLOPT_URL, uploadUrl.c_str());
+    curl_easy_setopt(curl, CURLOPT_MIMEPOST, form);
+    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "https");
+    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, 10000L);
+    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, 30000L);
+    long status = 0;
+    const bool sent = curl_easy_perform(curl) == CURLE_OK &&
+                      curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status) == CURLE_OK && status == 200;
+    curl_mime_free(form);
+    curl_easy_cleanup(curl);
+    return sent;
+}
+
+void OfferPendingCrashReports(const CrashReporterConfig& config) {
+    std::vector<std::filesystem::path> reports = PendingCrashReports(config.directory);
+    if (reports.empty()) return;
+    const bool agreed = platform::ShowMessage(kOfferText, platform::MessageButtons::YesNo,
+                                              platform::MessageIcon::Question) == platform::MessageAnswer::Yes;
+    auto removeAll = [](const std::vector<std::filesystem::path>& files) {
+        std::error_code ec;
+        for (const auto& file : files) std::filesystem::remove(file, ec);
+    };
+    if (!agreed || !exchange::Workers().Start([url = config.uploadUrl, reports, removeAll] {
+            for (const auto& report : reports) UploadCrashReport(url, report);
+            removeAll(reports);
+        }))
+        removeAll(reports);
+}
+
+}  // namespace app

@@ -1,0 +1,34 @@
+#include "shell/app/update_handover.h"
+
+#include <cstdlib>
+
+#include "platform/fixed_addresses.h"
+#include "platform/process_launch.h"
+
+namespace app {
+
+std::string UpdateRequestText(const std::string& md5ListUrl, const std::string& failureUrl) {
+    return "md5list=" + md5ListUrl + "\r\nfailure=" + failureUrl + "\r\ncaption=" + kUpdaterCaption;
+}
+
+std::string UpdateListAddress() {
+    const char* value = std::getenv(platform::kUpdateListOverrideVariable);
+    if (value != nullptr && platform::IsOpenableWebAddress(value)) return value;
+    return platform::kUpdateListUrl;
+}
+
+UpdateHandOver::UpdateHandOver(std::string blockName) : blockName_(std::move(blockName)) {}
+
+bool UpdateHandOver::Run(const std::filesystem::path& programDirectory) {
+    writer_ = std::make_unique<platform::UpdateBlockWriter>(blockName_);
+    if (!writer_->Write(UpdateRequestText(UpdateListAddress(), platform::kFullInstallerUrl))) {
+        writer_.reset();
+        return false;
+    }
+    // Never through a search path or the working directory: only the
+    // updater beside this program is started.
+    if (programDirectory.is_absolute()) platform::LaunchChild(programDirectory / kUpdaterProgram);
+    return true;
+}
+
+}  // namespace app

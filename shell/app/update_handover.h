@@ -1,0 +1,43 @@
+// The hand-over to the updater at every start: the update request block,
+// written once and kept for the life of the process, and the updater
+// started from the program directory as our direct child.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "platform/update_block.h"
+
+namespace app {
+
+inline constexpr char kUpdaterProgram[] = "fennlow";
+inline constexpr char kUpdaterCaption[] = "Veltram -在线升级程序";
+
+// The block's three lines, md5list, failure and caption, joined by CR LF
+// with none after the last (UTF-8; the writer stores it as GBK).
+std::string UpdateRequestText(const std::string& md5ListUrl, const std::string& failureUrl);
+
+// The md5 list's address: the build's, unless the override variable holds
+// an http or https address.
+std::string UpdateListAddress();
+
+class UpdateHandOver {
+public:
+    explicit UpdateHandOver(std::string blockName = platform::kUpdateBlockName);
+
+    // Writes the block and, when that worked, starts the updater by its
+    // absolute path in the program directory. The start's result is
+    // ignored: a missing updater goes unnoticed. True when the block was
+    // written.
+    bool Run(const std::filesystem::path& programDirectory);
+
+    // Removes the block (at exit).
+    void Release() { writer_.reset(); }
+
+private:
+    std::string blockName_;
+    std::unique_ptr<platform::UpdateBlockWriter> writer_;
+};
+
+}  // namespace app
