@@ -182,8 +182,8 @@ std::string FakeDataServer::PoolXml(const FakeDataFixture& f, const std::string&
     return xml + "</pools>";
 }
 
-FakeDataServer::FakeDataServer(FakeDataFixture fixture, std::chrono::milliseconds deadline)
-    : http_(deadline), fixture_(std::move(fixture)) {
+FakeDataServer::FakeDataServer(FakeDataFixture fixture, std::chrono::milliseconds deadline, uint16_t port)
+    : http_(deadline, port), fixture_(std::move(fixture)) {
     for (const char* script : {"login.php", "code.php", "divid.php", "daily.php", "pool.php"}) {
         std::string name = script;
         http_.SetHandler("/" + name, [this, name](const HttpRequest& request) { return Answer(name, request); });

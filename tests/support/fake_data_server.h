@@ -80,8 +80,9 @@ struct ScriptedAnswer {
 
 class FakeDataServer {
 public:
+    // port 0: an ephemeral port.
     explicit FakeDataServer(FakeDataFixture fixture = DefaultFakeDataFixture(),
-                            std::chrono::milliseconds deadline = std::chrono::seconds(60));
+                            std::chrono::milliseconds deadline = std::chrono::seconds(60), uint16_t port = 0);
 
     // The value for the HOST setting: "127.0.0.1:<port>".
     std::string Host() const;

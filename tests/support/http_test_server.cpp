@@ -101,7 +101,7 @@ std::string HttpRequest::Header(const std::string& name) const {
     return "";
 }
 
-HttpTestServer::HttpTestServer(std::chrono::milliseconds deadline)
+HttpTestServer::HttpTestServer(std::chrono::milliseconds deadline, uint16_t port)
     : deadline_(std::chrono::steady_clock::now() + deadline) {
     defaultHandler_ = [](const HttpRequest&) {
         HttpResponse r;
@@ -114,7 +114,12 @@ HttpTestServer::HttpTestServer(std::chrono::milliseconds deadline)
     sockaddr_in addr{};
     addr.sin_family = AF_INET;
     addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    addr.sin_port = 0;
+    addr.sin_port = htons(port);
+    if (port != 0) {
+        // A fixed port is bound again right after an earlier run ended.
+        const int reuse = 1;
+        ::setsockopt(listenFd_, SOL_SOCKET, SO_REUSEADDR, &reuse, sizeof reuse);
+    }
     socklen_t len = sizeof addr;
     if (::bind(listenFd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || ::listen(listenFd_, 64) != 0 ||
         ::getsockname(listenFd_, reinterpret_cast<sockaddr*>(&addr), &len) != 0) {

@@ -58,7 +58,8 @@ using HttpHandler = std::function<HttpResponse(const HttpRequest&)>;
 class HttpTestServer {
 public:
     // Starts listening at once; throws std::runtime_error if it cannot.
-    explicit HttpTestServer(std::chrono::milliseconds deadline = std::chrono::seconds(60));
+    // port 0 (tests) takes an ephemeral port; the sample server asks for a fixed one.
+    explicit HttpTestServer(std::chrono::milliseconds deadline = std::chrono::seconds(60), uint16_t port = 0);
     ~HttpTestServer();
     HttpTestServer(const HttpTestServer&) = delete;
     HttpTestServer& operator=(const HttpTestServer&) = delete;
