@@ -12,6 +12,10 @@ QString ToDisplayText(const std::string& text) {
 
 CHyperEdit::CHyperEdit(QWidget* parent)
     : QTextBrowser(parent), opener_([](const std::string& address) { return platform::OpenWebAddress(address); }) {
+    QPalette p = palette();
+    p.setColor(QPalette::Base, Qt::white);
+    p.setColor(QPalette::Text, Qt::black);
+    setPalette(p);
     setOpenLinks(false);
     setOpenExternalLinks(false);
     setReadOnly(true);
