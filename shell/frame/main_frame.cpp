@@ -5,8 +5,8 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QMenuBar>
-#include <QPushButton>
 #include <QSettings>
 #include <QStatusBar>
 #include <QTabBar>
@@ -35,6 +35,14 @@ QString Utf8(const std::string& text) { return QString::fromStdString(text); }
 QString Utf8(const char* text) { return QString::fromUtf8(text); }
 
 // The framework profile of the frame's layout.
+// The status-bar buttons' font, standing in for the system's default GUI font
+// (8 points at 96 dots an inch).
+QFont ButtonFont(const QFont& base) {
+    QFont font(base);
+    font.setPixelSize(11);
+    return font;
+}
+
 QSettings FrameProfile() { return QSettings(QStringLiteral("Corvanti"), QStringLiteral("Veltram")); }
 
 }  // namespace
@@ -144,17 +152,7 @@ bool CMainFrame::CreateToolBar() {
     const QImage background = frame::RebarBackground(palette());
     if (background.isNull()) return false;
     band->SetBackground(QPixmap::fromImage(background));
-    for (const frame::ToolbarEntry& entry : frame::ToolbarEntries()) {
-        if (!entry.id) {
-            toolBar_->addSeparator();
-            continue;
-        }
-        QAction* action = actions_.at(entry.id);
-        toolBar_->addAction(action);
-        auto* button = qobject_cast<QToolButton*>(toolBar_->widgetForAction(action));
-        if (!button) return false;
-        button->setToolButtonStyle(entry.textBesideIcon ? Qt::ToolButtonTextBesideIcon : Qt::ToolButtonIconOnly);
-    }
+    FillToolBar();
     addToolBar(Qt::TopToolBarArea, toolBar_);
     return true;
 }
@@ -181,6 +179,7 @@ bool CMainFrame::SetupStatusBar() {
     newsButton_ = new QToolButton(bar);
     newsButton_->setObjectName("IDC_3019");
     newsButton_->setAutoRaise(true);  // no button frame
+    newsButton_->setFont(ButtonFont(bar->font()));
     newsButton_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     newsButton_->setIcon(QIcon(QPixmap::fromImage(frame::NewsBitmap())));
     newsButton_->setIconSize(QSize(13, 14));
@@ -192,8 +191,11 @@ bool CMainFrame::SetupStatusBar() {
     connect(newsButton_, &QToolButton::clicked, this, &CMainFrame::OnNewsClicked);
     bar->addPermanentWidget(newsButton_);
 
-    shareButton_ = new QPushButton(bar);
+    // A tool button: its narrow margins leave room for icon and text in 140 pixels.
+    shareButton_ = new QToolButton(bar);
     shareButton_->setObjectName("IDC_3018");
+    shareButton_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    shareButton_->setFont(ButtonFont(bar->font()));
     shareButton_->setText(Utf8("和朋友分享『Veltram』"));
     shareButton_->setIcon(QIcon(QPixmap::fromImage(frame::ShareBitmap())));
     shareButton_->setIconSize(QSize(12, 12));
@@ -201,7 +203,7 @@ bool CMainFrame::SetupStatusBar() {
     QPalette sharePalette = shareButton_->palette();
     sharePalette.setColor(QPalette::ButtonText, QColor(192, 0, 0));
     shareButton_->setPalette(sharePalette);
-    connect(shareButton_, &QPushButton::clicked, this, &CMainFrame::OnShareClicked);
+    connect(shareButton_, &QToolButton::clicked, this, &CMainFrame::OnShareClicked);
     bar->addPermanentWidget(shareButton_);
     return true;
 }
@@ -220,6 +222,7 @@ void CMainFrame::CreateModeTabs() {
     modeTabs_->setExpanding(false);
     modeTabs_->setDrawBase(true);
     modeTabs_->setShape(QTabBar::RoundedSouth);
+    modeTabs_->setFixedHeight(20);
     // The mode travels with its tab, so a dragged tab still selects its own mode.
     for (int mode : {0, 1}) {
         const int index = modeTabs_->addTab(Utf8(mode == 0 ? "自选股" : "走势图"));
@@ -247,7 +250,14 @@ void CMainFrame::ShowWithSavedState() {
     QSettings profile = FrameProfile();
     restoreGeometry(profile.value("FrameWndState").toByteArray());
     restoreState(profile.value("RebarState").toByteArray());
-    RestoreToolbarOrder(profile.value("ToolbarState2").toStringList());
+    // The toolbar's own state: the buttons the user took off it.
+    hiddenButtons_.clear();
+    for (const QString& name : profile.value("ToolbarState2").toStringList()) {
+        for (const frame::ToolbarEntry& entry : frame::ToolbarEntries()) {
+            if (entry.id && actions_.at(entry.id)->objectName() == name) hiddenButtons_.insert(entry.id);
+        }
+    }
+    FillToolBar();
     show();
 }
 
@@ -255,48 +265,57 @@ void CMainFrame::SaveFrameState() {
     if (stateSaved_ || !toolBar_) return;
     stateSaved_ = true;
     QSettings profile = FrameProfile();
-    profile.setValue("ToolbarState2", ToolbarOrder());
+    QStringList hidden;
+    for (int id : hiddenButtons_) hidden << actions_.at(id)->objectName();
+    profile.setValue("ToolbarState2", hidden);
     profile.setValue("RebarState", saveState());
     profile.setValue("FrameWndState", saveGeometry());
     hotKey_->Unregister();
 }
 
-// The toolbar's buttons in order, a separator as "-".
-QStringList CMainFrame::ToolbarOrder() const {
-    QStringList order;
-    for (QAction* action : toolBar_->actions())
-        order << (action->isSeparator() ? QStringLiteral("-") : action->objectName());
-    return order;
-}
-
-void CMainFrame::RestoreToolbarOrder(const QStringList& order) {
-    if (order.isEmpty() || order == ToolbarOrder()) return;
-    // Only a list made of this toolbar's own buttons is taken.
-    std::vector<QAction*> buttons;
-    for (const QString& name : order) {
-        if (name == "-") {
-            buttons.push_back(nullptr);
-            continue;
-        }
-        QAction* action = findChild<QAction*>(name, Qt::FindDirectChildrenOnly);
-        if (!action || !toolBar_->actions().contains(action)) return;
-        buttons.push_back(action);
-    }
-    std::map<QAction*, Qt::ToolButtonStyle> styles;
-    for (QAction* action : toolBar_->actions()) {
-        if (auto* button = qobject_cast<QToolButton*>(toolBar_->widgetForAction(action)))
-            styles[action] = button->toolButtonStyle();
-    }
+void CMainFrame::FillToolBar() {
     toolBar_->clear();
-    for (QAction* action : buttons) {
-        if (!action) {
+    for (const frame::ToolbarEntry& entry : frame::ToolbarEntries()) {
+        if (!entry.id) {
             toolBar_->addSeparator();
             continue;
         }
+        if (hiddenButtons_.count(entry.id)) continue;
+        QAction* action = actions_.at(entry.id);
         toolBar_->addAction(action);
         if (auto* button = qobject_cast<QToolButton*>(toolBar_->widgetForAction(action)))
-            button->setToolButtonStyle(styles[action]);
+            button->setToolButtonStyle(entry.textBesideIcon ? Qt::ToolButtonTextBesideIcon : Qt::ToolButtonIconOnly);
     }
+}
+
+void CMainFrame::SetToolbarButtonShown(int commandId, bool shown) {
+    if (shown == !hiddenButtons_.count(commandId)) return;
+    if (shown) {
+        hiddenButtons_.erase(commandId);
+    } else {
+        hiddenButtons_.insert(commandId);
+    }
+    FillToolBar();
+}
+
+bool CMainFrame::IsToolbarButtonShown(int commandId) const {
+    return !hiddenButtons_.count(commandId) && toolBar_->actions().contains(actions_.at(commandId));
+}
+
+QMenu* CMainFrame::createPopupMenu() {
+    // The band's own entry, then one check per button: the user customises the toolbar here.
+    QMenu* menu = QMainWindow::createPopupMenu();
+    if (!menu) menu = new QMenu(this);
+    menu->addSeparator();
+    for (const frame::ToolbarEntry& entry : frame::ToolbarEntries()) {
+        if (!entry.id) continue;
+        QAction* toggle = menu->addAction(actions_.at(entry.id)->iconText());
+        toggle->setCheckable(true);
+        toggle->setChecked(!hiddenButtons_.count(entry.id));
+        const int id = entry.id;
+        connect(toggle, &QAction::toggled, this, [this, id](bool on) { SetToolbarButtonShown(id, on); });
+    }
+    return menu;
 }
 
 void CMainFrame::SelectModeTab(int mode) {

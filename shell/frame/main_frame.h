@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "shell/common/frame_hooks.h"
@@ -14,7 +15,6 @@
 #include "shell/frame/news_ticker.h"
 
 class QLabel;
-class QPushButton;
 class QTabBar;
 class QTimer;
 class QToolBar;
@@ -47,6 +47,12 @@ public:
     void StopBusyAnimation(bool ok) override;
     int BusyFrame() const { return busyFrame_; }
 
+    // Customising the toolbar: a button taken off it or put back.
+    void SetToolbarButtonShown(int commandId, bool shown);
+    bool IsToolbarButtonShown(int commandId) const;
+    // The band's menu: the toolbar's own entry and a check per button.
+    QMenu* createPopupMenu() override;
+
     // Opens a page in the browser popup.
     virtual void ShowHtmlPopup(const std::string& url);
 
@@ -73,18 +79,18 @@ private:
     void OnModeTabChanged(int index);
     void ShowNewsTitle(const std::string& title);
     void SaveFrameState();
-    QStringList ToolbarOrder() const;
-    void RestoreToolbarOrder(const QStringList& order);
+    void FillToolBar();
     void ShowBusyFrame(int frame);
     void KeepSignalWindowInside();
 
     std::map<int, QAction*> actions_;
+    std::set<int> hiddenButtons_;  // taken off the toolbar by the user
     QToolBar* toolBar_ = nullptr;
     QTabBar* modeTabs_ = nullptr;
     QWidget* workArea_ = nullptr;
     QPointer<QWidget> view_;
     shell::ViewHooks* viewHooks_ = nullptr;
-    QPushButton* shareButton_ = nullptr;
+    QToolButton* shareButton_ = nullptr;
     QToolButton* newsButton_ = nullptr;
     QLabel* busyAnimation_ = nullptr;
     QTimer* busyTimer_ = nullptr;

@@ -9,7 +9,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
-#include <QPushButton>
 #include <QSettings>
 #include <QStatusBar>
 #include <QTabBar>
@@ -179,7 +178,7 @@ TEST_F(MainFrameTest, StatusBarPanesInOrder) {
     ASSERT_NE(bar, nullptr);
     QWidget* animation = bar->findChild<QLabel*>("IDC_135");
     QWidget* news = bar->findChild<QToolButton*>("IDC_3019");
-    auto* share = bar->findChild<QPushButton*>("IDC_3018");
+    auto* share = bar->findChild<QToolButton*>("IDC_3018");
     ASSERT_TRUE(animation && news && share);
     QTRY_VERIFY(animation->isVisible());
     EXPECT_LT(animation->x(), news->x());
@@ -187,6 +186,7 @@ TEST_F(MainFrameTest, StatusBarPanesInOrder) {
     EXPECT_EQ(animation->width(), 16);
     EXPECT_EQ(news->width(), 260);
     EXPECT_EQ(share->width(), 140);
+    EXPECT_LE(share->sizeHint().width(), 140);  // icon and text fit, nothing elided
     EXPECT_EQ(share->text().toStdString(), "和朋友分享『Veltram』");
     EXPECT_EQ(static_cast<QToolButton*>(news)->text().toStdString(), "访问Veltram操盘网官方网站");
     // The prompt of a command reaches the message pane.
@@ -250,7 +250,7 @@ TEST_F(MainFrameTest, NewsClickShowsTheTextThenOpensTheAddress) {
 }
 
 TEST_F(MainFrameTest, ShareCopiesTheDownloadAddressAndSaysSo) {
-    frame_->findChild<QPushButton*>("IDC_3018")->click();
+    frame_->findChild<QToolButton*>("IDC_3018")->click();
     const std::string text = QGuiApplication::clipboard()->text().toStdString();
     EXPECT_EQ(text.rfind("『Veltram策略大师』的下载地址是:\r\n https://", 0), 0u);
     ASSERT_EQ(messages_.ShownTexts().size(), 1u);
@@ -312,6 +312,7 @@ TEST_F(MainFrameTest, SavedStateComesBackOnTheNextStart) {
     frame_->ShowWithSavedState();
     frame_->resize(900, 640);
     frame_->findChild<QToolBar*>("AFX_IDW_TOOLBAR")->hide();
+    frame_->SetToolbarButtonShown(32789, false);
     frame_->close();
     frame_.reset();
     QSettings profile("Corvanti", "Veltram");
@@ -323,6 +324,27 @@ TEST_F(MainFrameTest, SavedStateComesBackOnTheNextStart) {
     frame_->ShowWithSavedState();
     EXPECT_EQ(frame_->size(), QSize(900, 640));
     EXPECT_TRUE(frame_->findChild<QToolBar*>("AFX_IDW_TOOLBAR")->isHidden());
+    EXPECT_FALSE(frame_->IsToolbarButtonShown(32789));
+    EXPECT_TRUE(frame_->IsToolbarButtonShown(32790));
+}
+
+TEST_F(MainFrameTest, UserTakesAButtonOffTheToolbarAndPutsItBack) {
+    std::unique_ptr<QMenu> menu(frame_->createPopupMenu());
+    QAction* zoomIn = nullptr;
+    for (QAction* a : menu->actions()) {
+        if (a->text() == QString::fromUtf8("放大")) zoomIn = a;
+    }
+    ASSERT_NE(zoomIn, nullptr);
+    EXPECT_TRUE(zoomIn->isChecked());
+    zoomIn->trigger();
+    EXPECT_FALSE(frame_->IsToolbarButtonShown(32789));
+    // The command itself stays: the menu and the view still reach it.
+    EXPECT_NE(frame_->CommandAction(32789), nullptr);
+    frame_->SetToolbarButtonShown(32789, true);
+    QToolBar* bar = frame_->findChild<QToolBar*>("AFX_IDW_TOOLBAR");
+    EXPECT_EQ(bar->actions().at(3), frame_->CommandAction(32789));
+    auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(frame_->CommandAction(32797)));
+    EXPECT_EQ(button->toolButtonStyle(), Qt::ToolButtonTextBesideIcon);
 }
 
 // Screenshots to look at: the frame, and the frame with the indicator menu open.
@@ -333,7 +355,11 @@ TEST_F(MainFrameTest, Screenshots) {
     frame_->OnNewsTimer();
     frame_->StartBusyAnimation();
     QApplication::processEvents();
-    ASSERT_TRUE(frame_->grab().save(TW_ARTEFACT_DIR "/main_frame.png"));
+    const QImage whole = frame_->grab().toImage();
+    ASSERT_TRUE(whole.save(TW_ARTEFACT_DIR "/main_frame.png"));
+    // The tabs and the status bar, enlarged.
+    const QImage bottom = whole.copy(0, whole.height() - 60, whole.width(), 60);
+    ASSERT_TRUE(bottom.scaled(bottom.size() * 2).save(TW_ARTEFACT_DIR "/main_frame_bottom_x2.png"));
 
     QAction* indicators = frame_->menuBar()->actions().at(2);
     QMenu* menu = indicators->menu();
