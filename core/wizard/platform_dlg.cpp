@@ -8,15 +8,14 @@
 CPlatformDlg::CPlatformDlg(QWidget* parent) : CNewWizDialog(168, parent) {
     setWindowTitle(QStringLiteral("操盘策略生成平台"));
     setFixedSize(shell::DluX(364), shell::DluY(215));
-    auto* placeholder = new QFrame(this);
-    placeholder->setObjectName(ResourceName(kWizardPlaceholderId));
-    placeholder->setFrameStyle(QFrame::Box | QFrame::Sunken);
-    placeholder->setGeometry(shell::DluRect(0, 0, 363, 187));
+    placeholder_ = new QFrame(this);
+    placeholder_->setObjectName(ResourceName(kWizardPlaceholderId));
+    placeholder_->setFrameStyle(QFrame::Box | QFrame::Sunken);
+    placeholder_->setGeometry(shell::DluRect(0, 0, 363, 187));
     MakeButton(kWizardBackId, QStringLiteral("< 上一步"), shell::DluRect(146, 194, 50, 14));
     MakeButton(kWizardNextId, QStringLiteral("下一步 >"), shell::DluRect(196, 194, 50, 14));
     MakeButton(kWizardCancelId, QStringLiteral("取消"), shell::DluRect(252, 194, 50, 14));
     MakeButton(kWizardFinishId, QStringLiteral("结束"), shell::DluRect(307, 194, 50, 14));
-    placeholder_ = placeholder;
 }
 
 void CPlatformDlg::showEvent(QShowEvent* event) {

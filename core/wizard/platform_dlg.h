@@ -4,6 +4,8 @@
 
 #include "core/wizard/wizard_frame.h"
 
+class QFrame;
+
 class CPlatformDlg : public CNewWizDialog {
     Q_OBJECT
 public:
@@ -14,5 +16,6 @@ protected:
 
 private:
     bool OnInitDialog();
+    QFrame* placeholder_ = nullptr;
     bool initialised_ = false;
 };

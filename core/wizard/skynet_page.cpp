@@ -98,8 +98,12 @@ void CTheSkynetPage::OnStartStop() {
     auto finished = std::make_shared<std::promise<void>>();
     worker_ = finished->get_future();
     const bool started = exchange::Workers().Start([finished] {
+        // Set however the routine ends, so the page's wait always returns.
+        struct Finish {
+            std::promise<void>& done;
+            ~Finish() { done.set_value(); }
+        } finish{*finished};
         RunStrategyEvolution(nullptr);
-        finished->set_value();
     });
     if (!started) {
         // The program is shutting down: no run, back to idle.

@@ -89,6 +89,4 @@ private:
     QPushButton* cancel_ = nullptr;
     QPushButton* finish_ = nullptr;
     int current_ = -1;
-
-    friend class CPlatformDlg;
 };
