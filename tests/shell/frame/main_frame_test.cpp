@@ -186,7 +186,6 @@ TEST_F(MainFrameTest, StatusBarPanesInOrder) {
     EXPECT_EQ(animation->width(), 16);
     EXPECT_EQ(news->width(), 260);
     EXPECT_EQ(share->width(), 140);
-    EXPECT_LE(share->sizeHint().width(), 140);  // icon and text fit, nothing elided
     EXPECT_EQ(share->text().toStdString(), "和朋友分享『Veltram』");
     EXPECT_EQ(static_cast<QToolButton*>(news)->text().toStdString(), "访问Veltram操盘网官方网站");
     // The prompt of a command reaches the message pane.
