@@ -3,6 +3,7 @@
 
 #include <unistd.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QMessageBox>
@@ -20,21 +21,20 @@
 #include "platform/process_launch.h"
 #include "platform/user_message.h"
 #include "shell/app/crash_reporter.h"
-#include "shell/app/placeholder_windows.h"
 #include "shell/app/process_objects.h"
 #include "shell/app/qt_message_service.h"
 #include "shell/app/single_instance.h"
 #include "shell/app/startup_support.h"
 #include "shell/app/update_handover.h"
 #include "shell/common/qt_report_target.h"
+#include "shell/frame/main_frame.h"
+#include "shell/view/tarnwick_view.h"
 
 namespace {
 
-using Frame = app::PlaceholderFrame;
-using View = app::PlaceholderView;
-
 constexpr char kAlreadyRunningText[] = "Veltram策略大师已经在运行了";
 constexpr char kProfileOrganisation[] = "Corvanti";
+constexpr int ID_APP_ABOUT = 57664;
 // How long exit waits for workers (a download in flight ends at its
 // time-outs) before it ends the process at once.
 constexpr auto kWorkerJoinLimit = std::chrono::seconds(15);
@@ -42,7 +42,7 @@ constexpr auto kWorkerJoinLimit = std::chrono::seconds(15);
 // What start-up made and exit takes down again, in the order exit needs.
 struct Runtime {
     std::unique_ptr<app::UpdateHandOver> handOver;
-    std::unique_ptr<Frame> frame;
+    std::unique_ptr<CMainFrame> frame;
     std::unique_ptr<app::InstanceMark> mark;
     int exitCode = 0;
 };
@@ -111,12 +111,14 @@ bool CTarnwickApp::InitInstance() {
     // 12.
     QCoreApplication::setOrganizationName(kProfileOrganisation);
     // 13.
-    runtime.frame = std::make_unique<Frame>();
+    runtime.frame = std::make_unique<CMainFrame>();
     if (!runtime.frame->LoadFrame()) {
         runtime.frame.reset();
         return EndStartUp(1);
     }
-    auto* view = new View(runtime.frame.get(), runtime.frame.get());
+    if (QAction* about = runtime.frame->CommandAction(ID_APP_ABOUT))
+        QObject::connect(about, &QAction::triggered, about, [this] { OnAppAbout(); });
+    auto* view = new CTarnwickView(runtime.frame.get(), runtime.frame.get());
     runtime.frame->SetView(view, view);
     view->OnInitialUpdate();
     app::StartupTimer::Mark("frame created");

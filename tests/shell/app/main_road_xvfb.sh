@@ -63,7 +63,12 @@ sleep 1  # the last report reaches the page after the commit
 mkdir -p "$artefacts"
 python3 "$source/tests/shell/app/xwd_to_png.py" "$TW_FBDIR/Xvfb_screen0" "$artefacts/start_page_xvfb.png"
 frame=
-press_start() { click 150 242; frame=$(xdotool search --name '^Veltram策略大师$' | head -1); [ -n "$frame" ]; }
+# The main frame carries the same title as the start page.
+press_start() {
+  click 150 242
+  frame=$(xdotool search --onlyvisible --name '^Veltram$' | grep -vx "$page" | head -1)
+  [ -n "$frame" ]
+}
 wait_for 300 press_start
 sleep 2  # first paint of the home list
 python3 "$source/tests/shell/app/xwd_to_png.py" "$TW_FBDIR/Xvfb_screen0" "$artefacts/main_road_xvfb.png"
