@@ -1,5 +1,6 @@
 #include "core/wizard/skynet_page.h"
 
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <algorithm>
@@ -214,7 +215,10 @@ void CTheSkynetPage::DrawProgress(QPainter& painter) {
     painter.drawImage(r.topLeft(), image);
 }
 
-void CTheSkynetPage::paintEvent(QPaintEvent*) {
+void CTheSkynetPage::paintEvent(QPaintEvent* event) {
+    // The busy indicator and the status repaint the page under them; only a
+    // repaint of the chart draws it (and counts as its drawing).
+    if (!event->region().intersects(ChartRect())) return;
     QPainter painter(this);
     DrawProgress(painter);
 }

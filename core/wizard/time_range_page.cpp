@@ -1,5 +1,6 @@
 #include "core/wizard/time_range_page.h"
 
+#include <QPaintEvent>
 #include <QPainter>
 #include <mutex>
 
@@ -52,7 +53,8 @@ void CTimeRangePage::DrawChart(QPainter& painter) {
     painter.drawImage(r.topLeft(), image);
 }
 
-void CTimeRangePage::paintEvent(QPaintEvent*) {
+void CTimeRangePage::paintEvent(QPaintEvent* event) {
+    if (!event->region().intersects(ChartRect())) return;
     QPainter painter(this);
     DrawChart(painter);
 }

@@ -110,6 +110,8 @@ TEST_F(WizardTest, SearchRunsOnEntryRefusesToLeaveAndStops) {
 
     QSignalSpy progressed(skynet, &CTheSkynetPage::EvolutionProgressed);
     ASSERT_TRUE(progressed.wait(60000));
+    // The worker waits at its next report while nothing handles events.
+    SaveScreenshot(wizard.get(), "wizard_search_running");
     QTest::mouseClick(startStop, Qt::LeftButton);
     EXPECT_FALSE(startStop->isEnabled());
     EXPECT_EQ(Str(startStop->text()), "结束中...");
@@ -174,12 +176,12 @@ TEST_F(WizardTest, ReportPageShowsTheRuleAndSavesIt) {
     EXPECT_FALSE(strategy->isVisible());
 
     const StrategyContext& c = g_DataCenter.Context();
-    tabs->setCurrentIndex(1);
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
     EXPECT_TRUE(list->isVisible() && list->isEnabled());
     EXPECT_FALSE(reportEdit->isVisible() || reportEdit->isEnabled());
     EXPECT_EQ(list->rowCount(), static_cast<int>(c.trades.size()));
     SaveScreenshot(wizard.get(), "wizard_report_trades");
-    tabs->setCurrentIndex(2);
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(2).center());
     EXPECT_TRUE(strategy->isVisible());
     SaveScreenshot(wizard.get(), "wizard_report_strategy");
 
@@ -275,7 +277,7 @@ TEST_F(WizardTest, StocksWithoutCasesRunWithoutHarm) {
         g_DataCenter.Context().evolutionDays = c.days;
         OpenWizard();
         EXPECT_EQ(Str(Control<QLabel>(timeRange, "IDC_1044")->text()), c.interval);
-        timeRange->grab();
+        if (c.bars == 0) SaveScreenshot(wizard.get(), "wizard_time_range_no_days");
         Click("IDC_12324");
         WaitForDone();
         skynet->grab();
