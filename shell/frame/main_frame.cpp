@@ -34,7 +34,6 @@ constexpr char kIdleMessage[] = "就绪";
 QString Utf8(const std::string& text) { return QString::fromStdString(text); }
 QString Utf8(const char* text) { return QString::fromUtf8(text); }
 
-// The framework profile of the frame's layout.
 // The status-bar buttons' font, standing in for the system's default GUI font
 // (8 points at 96 dots an inch).
 QFont ButtonFont(const QFont& base) {
@@ -43,6 +42,7 @@ QFont ButtonFont(const QFont& base) {
     return font;
 }
 
+// The framework profile of the frame's layout.
 QSettings FrameProfile() { return QSettings(QStringLiteral("Corvanti"), QStringLiteral("Veltram")); }
 
 }  // namespace
