@@ -156,12 +156,14 @@ public:
     }
     ~Wizard() { g_DataCenter.Context().saved = 1; }
 
-    Run Search(std::uint32_t seed) {
+    // withUser: a stream of user input during the run, for the gaps; it costs
+    // the window thread its own work, so the share is measured without it.
+    Run Search(std::uint32_t seed, bool withUser) {
         // The window system's input: a mouse move every millisecond from another
         // thread. The device is made here: a pointer event made without one would
         // create it on the sending thread.
         const QPointingDevice* mouse = QPointingDevice::primaryPointingDevice();
-        std::atomic<bool> sending{true};
+        std::atomic<bool> sending{withUser};
         std::thread input([&] {
             while (sending) {
                 QCoreApplication::postEvent(
@@ -242,7 +244,10 @@ int main(int argc, char** argv) {
         for (std::uint32_t seed : kSeeds) {
             // Medians of five, as the machine may be busy with other work.
             const Run engine = Median(9, [&] { return EngineRun(seed); });
-            const Run wizard = Median(9, [&] { return dialog.Search(seed); });
+            Run wizard = Median(9, [&] { return dialog.Search(seed, false); });
+            const Run withUser = Median(5, [&] { return dialog.Search(seed, true); });
+            wizard.longestGap = withUser.longestGap;
+            wizard.handledEvents = withUser.handledEvents;
             // The window's own work on its thread, and what the whole search
             // took longer than the engine alone (hand-offs included).
             const double share = wizard.windowCpuSeconds / engine.seconds;
