@@ -22,6 +22,19 @@ void DrawLegend(ChartGraphics* g, IndicatorId id, const IndicatorLines& lines, c
         g->DrawString(ToWideText(cell.text), font, cell.box, kLeftAligned, cell.color);
 }
 
+// The legend's row: above the sub-chart's plot, or in the candles' bottom
+// inset for a main-chart indicator.
+void DrawLegendInPlace(ChartGraphics* g, IndicatorId id, const IndicatorLines& lines) {
+    const CScreenSet& s = g_ScreenSet;
+    if (LookOf(id).paneKind == kSubChartPane) {
+        const RectF& r = s.subChartRect;
+        DrawLegend(g, id, lines, r, r.Y + (s.subInsetY - s.textLineHeight) / 2);
+    } else {
+        const RectF& c = s.candleRect;
+        DrawLegend(g, id, lines, c, c.Y + c.Height + (s.mainInsetY - s.textLineHeight) / 2);
+    }
+}
+
 const std::vector<float>& LineOrEmpty(const IndicatorLines& lines, int k) {
     static const std::vector<float> none;
     return k >= 0 && static_cast<std::size_t>(k) < lines.size() ? lines[static_cast<std::size_t>(k)] : none;
@@ -68,7 +81,7 @@ void PaintSubChartIndicator(ChartGraphics* g, IndicatorId id) {
         }
     }
 
-    DrawLegend(g, id, lines, r, r.Y + (s.subInsetY - s.textLineHeight) / 2);
+    DrawLegendInPlace(g, id, lines);
 }
 
 void PaintMainChartIndicator(ChartGraphics* g, IndicatorId id) {
@@ -83,6 +96,11 @@ void PaintMainChartIndicator(ChartGraphics* g, IndicatorId id) {
     for (const PolylineStyle& style : PolylineStyles(id))
         g->DrawLines(SolidPen(style.color), MainChartPolyline(LineOrEmpty(lines, style.line), visible, s, scale));
 
-    const RectF& c = s.candleRect;
-    DrawLegend(g, id, lines, c, c.Y + c.Height + (s.mainInsetY - s.textLineHeight) / 2);
+    DrawLegendInPlace(g, id, lines);
+}
+
+void PaintIndicatorLegend(ChartGraphics* g, IndicatorId id) {
+    const IndicatorLines lines = FetchLines(id);
+    if (lines.empty() || lines[0].empty()) return;
+    DrawLegendInPlace(g, id, lines);
 }

@@ -12,6 +12,9 @@
 void PaintSubChartIndicator(ChartGraphics* graphics, IndicatorId id);
 // Lines on the candles' price scale and the legend above the date strip.
 void PaintMainChartIndicator(ChartGraphics* graphics, IndicatorId id);
+// Only the legend, where the two above put it (the view redraws the cursor
+// bar's values over a kept picture).
+void PaintIndicatorLegend(ChartGraphics* graphics, IndicatorId id);
 
 // One painter class per indicator, as the view and the menus name them.
 template <IndicatorId Id>

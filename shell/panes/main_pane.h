@@ -11,7 +11,6 @@ public:
     // Reads g_ScreenSet and the shown series of g_DataCenter; the caller
     // holds g_SeriesLock and has run the layout and the cursor update.
     void Draw(ChartGraphics& graphics);
-
-private:
+    // The header info line of the cursor bar alone, the last part of Draw.
     void DrawInfoLine(ChartGraphics& graphics);
 };

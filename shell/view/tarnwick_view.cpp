@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPointer>
 #include <QWheelEvent>
@@ -15,7 +16,6 @@
 #include "platform/report_messages.h"
 #include "shell/common/qt_report_target.h"
 #include "shell/panes/chart_geometry.h"
-#include "shell/panes/chart_paint.h"
 #include "shell/panes/screen_set.h"
 #include "shell/popups/indicator_dlg.h"
 #include "shell/view/chart_navigation.h"
@@ -221,16 +221,18 @@ void CTarnwickView::NextStock() {
     ShowStock(row.code, row.market);
 }
 
-void CTarnwickView::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
+void CTarnwickView::paintEvent(QPaintEvent* event) {
     if (mode_ == 0) {
+        QPainter painter(this);
         painter.fillRect(rect(), ArgbColor(g_ScreenSet.backgroundColor));
     } else {
-        if (chart_.size() != size()) chart_ = QImage(size(), QImage::Format_ARGB32);
-        PaintChart(chart_, mainPane_, indicatorPane_, crossPane_);
-        painter.drawImage(0, 0, chart_);
+        picture_.Paint(size(), mainPane_, indicatorPane_, crossPane_);
+        // Only what the window asked for is copied: a crosshair move asks for
+        // its own rows and lines.
+        QPainter painter(this);
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        for (const QRect& r : event->region()) painter.drawImage(r.topLeft(), picture_.Image(), r);
     }
-    painter.end();
     Q_EMIT Painted();
 }
 
@@ -305,8 +307,9 @@ void CTarnwickView::mouseMoveEvent(QMouseEvent* event) {
     if (pos == last) return;
     last = pos;
     if (g_ScreenSet.crosshairRect.Contains(static_cast<float>(pos.x()), static_cast<float>(pos.y()))) {
-        g_ScreenSet.cursorPoint = PointF{static_cast<float>(pos.x()), static_cast<float>(pos.y())};
-        update();
+        const float x = static_cast<float>(pos.x()), y = static_cast<float>(pos.y());
+        g_ScreenSet.cursorPoint = PointF{x, y};
+        update(picture_.DamageForCursorAt(x, y, indicatorPane_));
     }
 }
 

@@ -19,6 +19,7 @@
 #include "shell/panes/cross_pane.h"
 #include "shell/panes/indicator_pane.h"
 #include "shell/panes/main_pane.h"
+#include "shell/view/chart_picture.h"
 #include "shell/view/command_rules.h"
 #include "shell/view/home_list_rows.h"
 #include "shell/view/tarnwick_doc.h"
@@ -76,7 +77,7 @@ public:
     QMenu* ListMenu() const { return listMenu_; }
     // Shows the context menu without running it (tests); ShowListMenu runs it.
     void PrepareListMenu();
-    const QImage& LastChartImage() const { return chart_; }
+    const QImage& LastChartImage() const { return picture_.Image(); }
 
 Q_SIGNALS:
     // After each paint of the chart or the list background.
@@ -120,7 +121,7 @@ private:
     CHomeListCtrl* homeList_ = nullptr;
     std::vector<HomeListRow> rows_;
     QMenu* listMenu_ = nullptr;
-    QImage chart_;
+    ChartPicture picture_;
     bool signalWindowPlaced_ = false;
     std::map<int, bool> appliedChecks_;
     std::shared_ptr<shell::QtReportTarget> reports_;

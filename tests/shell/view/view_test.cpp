@@ -9,8 +9,10 @@
 #include "core/data/data_center.h"
 #include "core/data/database.h"
 #include "core/data/series_lock.h"
+#include "shell/panes/chart_paint.h"
 #include "shell/panes/screen_set.h"
 #include "shell/popups/indicator_dlg.h"
+#include "shell/view/command_rules.h"
 #include "shell/view/home_list_ctrl.h"
 #include "shell/view/home_scrollbars.h"
 #include "tests/shell/view/view_fixture.h"
@@ -132,6 +134,43 @@ TEST_F(ViewTest, CrosshairFollowsTheMouseOnlyInsideItsRectangle) {
     QTest::mouseMove(view.get(), QPoint(static_cast<int>(r.Right()), inside.y() + 30));  // right edge is outside
     EXPECT_EQ(g_ScreenSet.cursorPoint.Y, before.Y);
     KeepScreenshot(view.get(), "chart_vol_bs");
+}
+
+TEST_F(ViewTest, CrosshairOverTheKeptPictureGivesTheWholePaint) {
+    StartView();
+    view->ShowStock("600000", "SS");
+    ASSERT_TRUE(WaitSyncIdle());
+    view->OnCommand(cmd::kMa);
+    QSignalSpy painted(view.get(), &CTarnwickView::Painted);
+    ASSERT_TRUE(painted.wait(5000));
+    CMainPane mainPane;
+    CIndicatorPane indicatorPane;
+    CCrossPane crossPane;
+    for (const char* name : {"VOL", "BS", "MA"}) indicatorPane.SelectIndicator(name);
+
+    const RectF r = g_ScreenSet.crosshairRect;
+    struct Step {
+        const char* name;
+        float fx, fy;
+        int key;
+    };
+    const Step steps[] = {
+        // name                 x and y as parts of the crosshair rectangle, then a key
+        {"into the candles", 0.5f, 0.3f, 0}, {"next bar, lower", 0.52f, 0.6f, 0},
+        {"over the volume", 0.2f, 0.9f, 0},  {"after a zoom", 0.7f, 0.1f, Qt::Key_Up},
+        {"back left", 0.05f, 0.5f, 0},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        if (step.key) QTest::keyClick(view.get(), static_cast<Qt::Key>(step.key));
+        painted.clear();
+        QTest::mouseMove(view.get(),
+                         QPoint(static_cast<int>(r.X + r.Width * step.fx), static_cast<int>(r.Y + r.Height * step.fy)));
+        ASSERT_TRUE(painted.wait(5000));
+        QImage whole(view->size(), QImage::Format_ARGB32);
+        PaintChart(whole, mainPane, indicatorPane, crossPane);
+        EXPECT_TRUE(view->LastChartImage() == whole);
+    }
 }
 
 TEST_F(ViewTest, ScrollBarArrowStepsOnReleaseAndRepeatsWhenHeld) {
