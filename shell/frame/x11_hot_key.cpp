@@ -83,8 +83,10 @@ bool X11HotKey::RegisterCtrlAlt(std::uint32_t keysym) {
     bool allGrabbed = true;
     for (uint16_t extra : {uint16_t(0), numLock, uint16_t(XCB_MOD_MASK_LOCK), uint16_t(numLock | XCB_MOD_MASK_LOCK)}) {
         const uint16_t mods = modifiers_ | extra;
+        // No owner events: the press is always reported on the root window,
+        // also while one of our own windows has the focus.
         xcb_void_cookie_t cookie =
-            xcb_grab_key_checked(c, 1, root_, mods, keycode_, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC);
+            xcb_grab_key_checked(c, 0, root_, mods, keycode_, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC);
         Reply<xcb_generic_error_t> error(xcb_request_check(c, cookie));
         if (error) {
             allGrabbed = false;  // another client holds this combination

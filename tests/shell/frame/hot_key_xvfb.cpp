@@ -98,6 +98,9 @@ int main(int argc, char** argv) {
     closedByUser.show();
     closedByUser.hide();
     if (!WaitFor([&] { return frame.isVisible() && popup.isVisible(); })) return 4;
+    // The key works while one of the program's own windows has the focus.
+    frame.activateWindow();
+    if (!WaitFor([&] { return QGuiApplication::focusWindow() == frame.windowHandle(); })) return 11;
     Grab(dir, "hot_key_1_shown.png");
 
     PressCtrlAltH();
