@@ -78,10 +78,16 @@ bool CTarnwickView::SyncRunnerIdle() const { return runner_->IsIdle(); }
 
 void CTarnwickView::OnInitialUpdate() {
     RefreshHomeList();
+    codeHelper_ = new CCodeHelperDlg(this, this);
+    codeHelper_->hide();
+    std::vector<StockCodeRecord> codes;
     {
         std::lock_guard<std::recursive_mutex> hub(g_DataHubLock);
         g_DataCenter.LoadCodeList();
+        std::lock_guard<std::recursive_mutex> series(g_SeriesLock);
+        codes = g_DataCenter.CodeList();
     }
+    codeHelper_->FillCodeList(codes);
     signalWindow_ = new CIndicatorDlg(this);
     signalWindow_->hide();
     ShowStock("000001", "SS");
@@ -296,7 +302,20 @@ void CTarnwickView::keyPressEvent(QKeyEvent* event) {
 
 void CTarnwickView::OpenQuickSearch(char initial) {
     if (!codeHelper_) return;
-    (void)initial;
+    // A popup already shown keeps what its edit holds.
+    if (!codeHelper_->isVisible()) codeHelper_->SetInitialChar(initial);
+    codeHelper_->show();
+}
+
+void CTarnwickView::PickStock(const std::string& code, const std::string& market) {
+    ShowStock(code, market);
+    SetViewMode(1);
+}
+
+void CTarnwickView::PickIndicator(const std::string& name) {
+    indicatorPane_.SelectIndicator(name);
+    update();
+    SyncCommandStates();
 }
 
 void CTarnwickView::mouseMoveEvent(QMouseEvent* event) {

@@ -19,6 +19,7 @@
 #include "shell/panes/cross_pane.h"
 #include "shell/panes/indicator_pane.h"
 #include "shell/panes/main_pane.h"
+#include "shell/popups/code_helper_dlg.h"
 #include "shell/view/chart_picture.h"
 #include "shell/view/command_rules.h"
 #include "shell/view/home_list_rows.h"
@@ -32,7 +33,7 @@ namespace shell {
 class QtReportTarget;
 }
 
-class CTarnwickView : public QWidget, public shell::ViewHooks {
+class CTarnwickView : public QWidget, public shell::ViewHooks, public CodeHelperHost {
     Q_OBJECT
 public:
     CTarnwickView(shell::FrameHooks* frame, QWidget* parent = nullptr);
@@ -44,6 +45,11 @@ public:
 
     void SetViewMode(int mode) override;
     void KeepSignalWindowInside() override;
+
+    // The quick-search popup's picks: a stock opens in the chart, an
+    // indicator is toggled without a change of mode.
+    void PickStock(const std::string& code, const std::string& market) override;
+    void PickIndicator(const std::string& name) override;
 
     void ShowStock(const std::string& code, const std::string& market);
     void UpdateSignalWindow(bool withSignal);
@@ -72,6 +78,7 @@ public:
     CIndicatorPane& IndicatorPane() { return indicatorPane_; }
     CHomeListCtrl* HomeList() const { return homeList_; }
     CIndicatorDlg* SignalWindow() const { return signalWindow_; }
+    CCodeHelperDlg* QuickSearch() const { return codeHelper_; }
     const std::vector<HomeListRow>& Rows() const { return rows_; }
     // The context menu as last built (tests look at its greying).
     QMenu* ListMenu() const { return listMenu_; }
@@ -116,7 +123,7 @@ private:
     CMainPane mainPane_;
     CIndicatorPane indicatorPane_;
     CCrossPane crossPane_;
-    QWidget* codeHelper_ = nullptr;  // the quick-search popup once it exists
+    CCodeHelperDlg* codeHelper_ = nullptr;
     CIndicatorDlg* signalWindow_ = nullptr;
     CHomeListCtrl* homeList_ = nullptr;
     std::vector<HomeListRow> rows_;

@@ -2,6 +2,7 @@
 // key routing, the crosshair, the skinned scroll bars, the signal window
 // and the synchronisation reports, against the fake data server.
 #include <QLabel>
+#include <QLineEdit>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <mutex>
@@ -111,6 +112,29 @@ TEST_F(ViewTest, KeysReachTheViewFromTheListAndTheSignalWindow) {
     EXPECT_TRUE(view->SignalWindow()->isVisible());
     QTest::keyClick(view.get(), Qt::Key_PageDown);  // the next favourite, from the last to the first
     EXPECT_EQ(Shown(), "SZ000001");
+}
+
+TEST_F(ViewTest, LettersAndKeypadDigitsOpenTheQuickSearch) {
+    StartView();
+    CCodeHelperDlg* popup = view->QuickSearch();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_FALSE(popup->isVisible());
+    auto* edit = popup->findChild<QLineEdit*>(QStringLiteral("IDC_1001"));
+    ASSERT_NE(edit, nullptr);
+
+    view->HomeList()->setFocus();
+    QTest::keyClick(view->HomeList(), Qt::Key_A);  // from the list to the view
+    ASSERT_TRUE(popup->isVisible());
+    EXPECT_EQ(edit->text(), "A");
+    QTest::keyClick(view.get(), Qt::Key_B);  // already shown: its edit is left alone
+    EXPECT_TRUE(popup->isVisible());
+    EXPECT_EQ(edit->text(), "A");
+
+    popup->hide();
+    QTest::keyClick(view.get(), Qt::Key_7, Qt::KeypadModifier);
+    ASSERT_TRUE(popup->isVisible());
+    EXPECT_EQ(edit->text(), "7");
+    popup->hide();
 }
 
 TEST_F(ViewTest, CrosshairFollowsTheMouseOnlyInsideItsRectangle) {
