@@ -3,6 +3,7 @@
 #include <curl/curl.h>
 
 #include <QApplication>
+#include <QIcon>
 #include <clocale>
 
 #include "exchange/xml/xml_setup.h"
@@ -17,6 +18,7 @@ int main(int argc, char** argv) {
     // application object exists.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication application(argc, argv);
+    application.setWindowIcon(QIcon(":/icon/tarnwick.png"));
     // Qt sets the locale from the environment; numbers stay in "C".
     std::setlocale(LC_NUMERIC, "C");
     // Before any worker runs.
