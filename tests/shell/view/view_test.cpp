@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QWheelEvent>
 #include <mutex>
 
 #include "core/data/data_center.h"
@@ -112,6 +113,50 @@ TEST_F(ViewTest, KeysReachTheViewFromTheListAndTheSignalWindow) {
     EXPECT_TRUE(view->SignalWindow()->isVisible());
     QTest::keyClick(view.get(), Qt::Key_PageDown);  // the next favourite, from the last to the first
     EXPECT_EQ(Shown(), "SZ000001");
+}
+
+TEST_F(ViewTest, PreviousAndNextFavourite) {
+    StartView();
+    CHomeListCtrl* list = view->HomeList();
+    ASSERT_EQ(list->FirstSelectedRow(), -1);
+    view->NextStock();  // no selection: the first line
+    EXPECT_EQ(list->SelectedRows(), (std::vector<int>{0}));
+    view->PrevStock();  // wraps to the last
+    EXPECT_EQ(list->SelectedRows(), (std::vector<int>{2}));
+
+    view->SetViewMode(1);  // 000001.SS is no favourite: next takes the first row
+    Trigger(cmd::kNextStock);
+    EXPECT_EQ(Shown(), "SZ000001");
+    ASSERT_TRUE(WaitSyncIdle());
+    QWheelEvent up(QPointF(400, 300), view->mapToGlobal(QPointF(400, 300)), QPoint(), QPoint(0, 120), Qt::NoButton,
+                   Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(view.get(), &up);  // wheel up: the previous, wrapping to the last
+    EXPECT_EQ(Shown(), "SS600000");
+    ASSERT_TRUE(WaitSyncIdle());
+
+    // One favourite: nothing moves.
+    g_Database.Run("DELETE FROM SECRET WHERE CODE <> '600000'");
+    view->SetViewMode(0);
+    ASSERT_EQ(list->rowCount(), 1);
+    view->SetViewMode(1);
+    EXPECT_FALSE(Action(cmd::kNextStock)->isEnabled());
+    view->NextStock();
+    EXPECT_EQ(Shown(), "SS600000");
+}
+
+TEST_F(ViewTest, SignalWindowIsPulledBackInsideTheView) {
+    StartView();
+    view->SetViewMode(1);
+    CIndicatorDlg* signal = view->SignalWindow();
+    const QRect viewRect(view->mapToGlobal(QPoint(0, 0)), view->size());
+    signal->move(viewRect.left() + 100, viewRect.top() - 50);  // sticks out at the top
+    view->KeepSignalWindowInside();
+    EXPECT_EQ(signal->frameGeometry().top(), viewRect.top());
+    EXPECT_EQ(signal->frameGeometry().left(), viewRect.left() + 100);
+    signal->move(viewRect.right() + 20, viewRect.bottom() + 20);  // outside at the bottom right
+    view->KeepSignalWindowInside();
+    EXPECT_EQ(signal->frameGeometry().right(), viewRect.right());
+    EXPECT_EQ(signal->frameGeometry().bottom(), viewRect.bottom());
 }
 
 TEST_F(ViewTest, LettersAndKeypadDigitsOpenTheQuickSearch) {
