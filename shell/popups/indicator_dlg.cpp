@@ -87,4 +87,11 @@ void CIndicatorDlg::changeEvent(QEvent* event) {
     QDialog::changeEvent(event);
 }
 
-void CIndicatorDlg::closeEvent(QCloseEvent* event) { event->ignore(); }
+// The user cannot close it while the main window is shown; once that has
+// closed, quitting (which asks every window to close) goes through.
+void CIndicatorDlg::closeEvent(QCloseEvent* event) {
+    if (view_ && view_->window()->isVisible())
+        event->ignore();
+    else
+        event->accept();
+}
