@@ -5,7 +5,7 @@
 #
 # usage: run_walk.sh BUILD_DIR ARTEFACT_DIR
 set -euo pipefail
-build=$1 artefacts=$2
+build=$(cd "$1" && pwd) artefacts=$2
 limit=${TARNWICK_WALK_LIMIT:-240}  # seconds for the whole walk
 
 work=$(mktemp -d)

@@ -126,6 +126,16 @@ void CheckWindow(Checks& checks, QWidget* window) {
     }
 }
 
+// Xvfb runs no window manager: give the keyboard to the window a window
+// manager would, the modal one or else the main window.
+void ActivateLikeWindowManager() {
+    QWidget* active = QApplication::activeWindow();
+    if (active && active->isVisible()) return;
+    QWidget* wanted = QApplication::activeModalWidget();
+    if (!wanted) wanted = WindowOf<QMainWindow>();
+    if (wanted && wanted->isVisible()) wanted->activateWindow();
+}
+
 }  // namespace
 
 void Checks::Expect(bool ok, const std::string& what) {
@@ -161,6 +171,7 @@ void Driver::Tick() {
         return;
     }
     const Step& step = steps_[current_];
+    ActivateLikeWindowManager();
     switch (phase_) {
         case Phase::Act:
             Log(QString("step %1 %2").arg(current_ + 1, 2, 10, QChar('0')).arg(step.name.c_str()).toStdString());

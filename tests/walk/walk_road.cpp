@@ -6,11 +6,21 @@
 // start-up runs unchanged and this road starts from its first event.
 #include <QAction>
 #include <QCoreApplication>
+#include <QFile>
+#include <QFileDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMainWindow>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QTableWidget>
+#include <QTest>
 #include <memory>
 
+#include "shell/panes/screen_set.h"
+#include "shell/view/home_list_ctrl.h"
+#include "shell/view/tarnwick_view.h"
 #include "tests/walk/walk_driver.h"
 
 namespace walk {
@@ -31,6 +41,51 @@ bool Enabled(QWidget* window, const char* name) {
 }
 
 QWidget* StartPage() { return Window("IDD_195"); }
+
+CTarnwickView* View() {
+    auto* frame = WindowOf<QMainWindow>();
+    return frame ? frame->findChild<CTarnwickView*>() : nullptr;
+}
+
+bool Settled() { return View() && View()->SyncRunnerIdle() && !View()->Syncing(); }
+
+QString Cell(int row, int column) {
+    QTableWidgetItem* item = View()->HomeList()->item(row, column);
+    return item ? item->text() : QString();
+}
+
+int ListRowOf(const QString& code) {
+    for (int row = 0; row < View()->HomeList()->rowCount(); ++row)
+        if (Cell(row, 1) == code) return row;
+    return -1;
+}
+
+QString Signal(const char* name) { return Text(Window("IDD_217"), name); }
+
+// The stock whose chart is shown, as the signal window names it.
+bool ShowsStock(const QString& code) { return Settled() && View()->Mode() == 1 && Signal("IDC_1040") == code; }
+
+bool ActionChecked(const char* name) {
+    auto* action = WindowOf<QMainWindow>()->findChild<QAction*>(name);
+    return action && action->isChecked();
+}
+
+// Pixels of exactly that colour in the last chart picture.
+int ChartPixels(Argb colour) {
+    const QImage& chart = View()->LastChartImage();
+    int count = 0;
+    for (int y = 0; y < chart.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(chart.constScanLine(y));
+        for (int x = 0; x < chart.width(); ++x)
+            if (line[x] == colour) ++count;
+    }
+    return count;
+}
+
+void ExpectCandles(Checks& c) {
+    c.Expect(ChartPixels(g_ScreenSet.downFillColor) > 500, "cyan-green down candles on the chart");
+    c.Expect(ChartPixels(g_ScreenSet.upPenColor) > 2000, "red up candles on the chart");
+}
 
 std::vector<Step> StartUp() {
     return {
@@ -62,15 +117,241 @@ std::vector<Step> StartUp() {
          [] { return !StartPage() && WindowOf<QMainWindow>(); },
          [](Checks& c) {
              auto* frame = WindowOf<QMainWindow>();
-             c.Expect(frame->windowTitle().startsWith("Veltram"),
-                      "window title: " + frame->windowTitle().toStdString());
+             c.Expect(frame->windowTitle() == "Veltram", "window title: " + frame->windowTitle().toStdString());
          },
          15000},
+        {"home-list", nullptr, [] { return Settled(); },
+         [](Checks& c) {
+             CHomeListCtrl* list = View()->HomeList();
+             c.Expect(View()->Mode() == 0 && list->isVisible(), "the program opens on the home list");
+             c.Expect(list->rowCount() == kFavourites, "one line per favourite");
+             for (int row = 0; row < list->rowCount(); ++row) {
+                 const std::string line = Cell(row, 1).toStdString();
+                 c.Expect(!Cell(row, 2).isEmpty(), line + ": name shown");
+                 c.Expect(Cell(row, 4).toDouble() > 0, line + ": close shown");
+                 c.Expect(Cell(row, 6).toDouble() > 0, line + ": previous close shown");
+                 c.Expect(Cell(row, 10).toDouble() > 0, line + ": volume shown");
+             }
+         },
+         30000},
+    };
+}
+
+// The stock the walk evolves a strategy for.
+const QString kStock = "600036";
+
+std::vector<Step> Chart() {
+    std::vector<Step> steps = {
+        {"chart",
+         [] {
+             // A click on the favourite's line, then Enter.
+             CHomeListCtrl* list = View()->HomeList();
+             const int row = ListRowOf(kStock);
+             QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row, 1)).center());
+             Press(Qt::Key_Return);
+         },
+         [] { return ShowsStock(kStock); },
+         [](Checks& c) {
+             c.Expect(Window("IDD_217") != nullptr, "the signal window is shown with the chart");
+             c.Expect(Signal("IDC_1039") == "招商银行", "signal window names the stock");
+             c.Expect(View()->IndicatorPane().IsIndicatorShown("VOL"), "VOL below the candles");
+             c.Expect(ActionChecked("ID_32809"), "dividend-adjusted prices after the synchronisation");
+             ExpectCandles(c);
+         },
+         30000},
+    };
+    // Each indicator as the user picks it from the menu: main chart first,
+    // then each sub-chart, ending with the one the program starts with.
+    struct Pick {
+        const char* name;
+        const char* action;
+        const char* replaced;
+    };
+    const Pick picks[] = {
+        // name  action      replaces
+        {"BOLL", "ID_32781", "MA"},  {"MA", "ID_32780", "BOLL"}, {"MACD", "ID_32784", "VOL"},
+        {"KDJ", "ID_32783", "MACD"}, {"CCI", "ID_32782", "KDJ"}, {"RSI", "ID_32785", "CCI"},
+        {"VOL", "ID_32805", "RSI"},
+    };
+    for (const Pick& pick : picks) {
+        steps.push_back({std::string("indicator-") + pick.name, [pick] { Command(pick.action); },
+                         [pick] { return View()->IndicatorPane().IsIndicatorShown(pick.name); },
+                         [pick](Checks& c) {
+                             CIndicatorPane& pane = View()->IndicatorPane();
+                             c.Expect(!pane.IsIndicatorShown(pick.replaced), std::string(pick.replaced) + " replaced");
+                             c.Expect(ActionChecked(pick.action), "menu entry checked");
+                             c.Expect(pane.IsIndicatorShown("BS"), "trade signals stay shown");
+                             ExpectCandles(c);
+                         }});
+    }
+    return steps;
+}
+
+QString EditText(QWidget* window, const char* name) {
+    auto* edit = Control<QPlainTextEdit>(window, name);
+    return edit ? edit->toPlainText() : QString();
+}
+
+QWidget* Wizard() { return Window("IDD_168"); }
+
+bool PageShown(const char* page) {
+    auto* shown = Control<QWidget>(Wizard(), page);
+    return shown && shown->isVisible();
+}
+
+const char kStockRow[] = "MARKET = 'SS' AND CODE = '600036' AND VRSN = 1106";
+
+std::vector<Step> StrategyWizard() {
+    return {
+        {"wizard", [] { Command("ID_32797"); }, [] { return Wizard() && PageShown("IDD_169"); },
+         [](Checks& c) {
+             QWidget* w = Wizard();
+             c.Expect(w->windowTitle() == "操盘策略生成平台", "wizard caption");
+             c.Expect(Text(w, "IDC_1061") == "最大策略搜索深度：10",
+                      "search depth: " + Text(w, "IDC_1061").toStdString());
+             c.Expect(QRegularExpression("^\\d{4}-\\d{2}-\\d{2} - 2026-12-11$").match(Text(w, "IDC_1044")).hasMatch(),
+                      "interval up to the newest day: " + Text(w, "IDC_1044").toStdString());
+             c.Expect(!Enabled(w, "IDC_12323") && Enabled(w, "IDC_12324") && !Enabled(w, "IDC_12325"),
+                      "first page: back and finish disabled");
+         }},
+        {"wizard-evolution", [] { Click(Control<QWidget>(Wizard(), "IDC_12324")); },
+         [] {
+             return PageShown("IDD_170") && Text(Wizard(), "IDC_1020") == "生成策略" && Enabled(Wizard(), "IDC_1020") &&
+                    !Text(Wizard(), "IDC_1022").isEmpty();
+         },
+         [](Checks& c) {
+             c.Expect(Enabled(Wizard(), "IDC_12324"), "next enabled after the run");
+             c.Expect(Text(Wizard(), "IDC_1022").contains("600036"),
+                      "status names the stock: " + Text(Wizard(), "IDC_1022").toStdString());
+         },
+         120000},
+        {"wizard-report", [] { Click(Control<QWidget>(Wizard(), "IDC_12324")); }, [] { return PageShown("IDD_172"); },
+         [](Checks& c) {
+             const QString report = EditText(Wizard(), "IDC_1001");
+             c.Expect(report.startsWith("=========操盘策略生成报告========="), "report heading");
+             c.Expect(report.contains("生成对象: 600036 招商银行"), "report names the stock");
+             c.Expect(Enabled(Wizard(), "IDC_1026") && Enabled(Wizard(), "IDC_12325"), "save and finish enabled");
+         }},
+        {"wizard-saved", [] { Click(Control<QWidget>(Wizard(), "IDC_1026")); },
+         [] { return !Enabled(Wizard(), "IDC_1026"); },
+         [](Checks& c) {
+             const std::string row = kStockRow;
+             c.Expect(Scalar("SELECT LENGTH(GENE) FROM SECRET WHERE " + row) == "138", "three genes of 23 stored");
+             c.Expect(Scalar("SELECT COUNT(*) FROM SECRET WHERE " + row + " AND CRPT LIKE '%操盘策略生成报告%'") == "1",
+                      "report stored");
+             auto* trades = Control<QTableWidget>(Wizard(), "IDC_1000");
+             c.Expect(
+                 trades && Scalar("SELECT COUNT(*) FROM TRADELOG WHERE " + row) == std::to_string(trades->rowCount()),
+                 "one stored trade per line of the trade list");
+         }},
+        {"wizard-finished", [] { Click(Control<QWidget>(Wizard(), "IDC_12325")); }, [] { return !Wizard(); },
+         [](Checks& c) {
+             const QString word = Signal("IDC_1041");
+             c.Expect(QStringList{"买入", "卖出", "持有", "观望"}.contains(word), "signal word: " + word.toStdString());
+             c.Expect(Scalar(std::string("SELECT INDI FROM SECRET WHERE ") + kStockRow) == word.toStdString(),
+                      "the stored signal is the one shown");
+             c.Expect(View()->IndicatorPane().IsIndicatorShown("BS"), "trade signals shown");
+             const Argb wordColour = word == "买入" ? 0xFFFF0000 : word == "卖出" ? 0xFF008000 : 0xFFFFFF00;
+             c.Expect(ChartPixels(wordColour) > 30, "the signal word drawn on the chart");
+             ExpectCandles(c);
+         }},
+    };
+}
+
+QString StrategyFile() { return qEnvironmentVariable("TARNWICK_WALK_ARTEFACTS", ".") + "/walk.opx"; }
+
+QFileDialog* FileDialog() { return WindowOf<QFileDialog>(); }
+
+// The file dialog as the user fills it: the name typed, then Enter.
+void ChooseFile(const QString& path) {
+    QTimer::singleShot(0, [path] {
+        auto* name = Control<QLineEdit>(FileDialog(), "fileNameEdit");
+        if (!name) return;
+        name->setFocus();
+        QTest::keyClicks(name, path);
+        QTest::keyClick(name, Qt::Key_Return);
+    });
+}
+
+QString Log(QWidget* dialog) { return EditText(dialog, "IDC_1052"); }
+
+int ListRows(QWidget* dialog) {
+    auto* list = Control<QAbstractItemView>(dialog, "IDC_1051");
+    return list && list->model() ? list->model()->rowCount() : -1;
+}
+
+QString ListCell(QWidget* dialog, int row, int column) {
+    auto* list = Control<QAbstractItemView>(dialog, "IDC_1051");
+    return list->model()->index(row, column).data().toString();
+}
+
+// The stored strategy before the export, to compare after the import.
+std::string g_exportedGenes;
+
+std::vector<Step> StrategyFiles() {
+    return {
+        {"export", [] { Command("ID_32848"); }, [] { return Window("IDD_246"); },
+         [](Checks& c) {
+             QWidget* d = Window("IDD_246");
+             c.Expect(d->windowTitle() == "操盘策略导出", "export caption");
+             c.Expect(ListRows(d) == 1 && ListCell(d, 0, 0) == "600036", "the one stored strategy listed");
+             g_exportedGenes = Scalar(std::string("SELECT HEX(GENE) || CRPT FROM SECRET WHERE ") + kStockRow);
+         }},
+        {"export-file-dialog",
+         [] {
+             Click(Control<QWidget>(Window("IDD_246"), "IDC_1053"));
+             Click(Control<QWidget>(Window("IDD_246"), "IDC_1057"));
+         },
+         [] { return FileDialog(); }},
+        {"export-file-chosen", [] { ChooseFile(StrategyFile()); },
+         [] { return !FileDialog() && Control<QLineEdit>(Window("IDD_246"), "IDC_1056")->text() == StrategyFile(); }},
+        {"exported", [] { Click(Control<QWidget>(Window("IDD_246"), "IDOK")); },
+         [] { return Log(Window("IDD_246")).startsWith("成功完成导出操盘策略到文件。"); },
+         [](Checks& c) {
+             QFile file(StrategyFile());
+             c.Expect(file.open(QIODevice::ReadOnly), "the strategy file exists");
+             const QByteArray bytes = file.readAll();
+             c.Expect(bytes.startsWith("<?xml version=\"1.0\" encoding=\"gb2312\"?>\r\n<root>\r\n"), "file heading");
+             c.Expect(bytes.contains("<code>600036</code>") && bytes.endsWith("</root>"), "one record, closed");
+         }},
+        {"export-closed", [] { Press(Qt::Key_Escape); }, [] { return !Window("IDD_246"); }},
+        {"home-list-for-import", [] { Press(Qt::Key_Return); }, [] { return View()->Mode() == 0; }},
+        {"import-file-dialog",
+         [] {
+             Command("ID_32849");
+             QTimer::singleShot(0, [] { Click(Control<QWidget>(Window("IDD_247"), "IDC_1057")); });
+         },
+         [] { return Window("IDD_247") && FileDialog(); }},
+        {"import-file-read", [] { ChooseFile(StrategyFile()); },
+         [] { return !FileDialog() && ListRows(Window("IDD_247")) == 1; },
+         [](Checks& c) {
+             QWidget* d = Window("IDD_247");
+             c.Expect(d->windowTitle() == "操盘策略导入", "import caption");
+             c.Expect(ListCell(d, 0, 0) == "600036" && ListCell(d, 0, 1) == "招商银行", "the file's strategy listed");
+         }},
+        {"imported",
+         [] {
+             Click(Control<QWidget>(Window("IDD_247"), "IDC_1053"));
+             Click(Control<QWidget>(Window("IDD_247"), "IDOK"));
+         },
+         [] { return Log(Window("IDD_247")).startsWith("成功从文件中导入操盘策略。"); },
+         [](Checks& c) {
+             c.Expect(Scalar(std::string("SELECT HEX(GENE) || CRPT FROM SECRET WHERE ") + kStockRow) == g_exportedGenes,
+                      "the imported strategy is the exported one");
+             c.Expect(Scalar(std::string("SELECT COUNT(*) FROM TRADELOG WHERE ") + kStockRow) != "0",
+                      "trades imported");
+         }},
+        {"import-closed", [] { Press(Qt::Key_Escape); }, [] { return !Window("IDD_247"); },
+         [](Checks& c) {
+             c.Expect(View()->Mode() == 0 && ListRowOf(kStock) >= 0, "home list rebuilt with the stock");
+         }},
     };
 }
 
 std::vector<Step> Road() {
     std::vector<Step> steps = StartUp();
+    for (auto&& part : {Chart(), StrategyWizard(), StrategyFiles()})
+        steps.insert(steps.end(), part.begin(), part.end());
     return steps;
 }
 
