@@ -328,7 +328,11 @@ void CTarnwickView::mouseMoveEvent(QMouseEvent* event) {
     if (g_ScreenSet.crosshairRect.Contains(static_cast<float>(pos.x()), static_cast<float>(pos.y()))) {
         const float x = static_cast<float>(pos.x()), y = static_cast<float>(pos.y());
         g_ScreenSet.cursorPoint = PointF{x, y};
-        update(picture_.DamageForCursorAt(x, y, indicatorPane_));
+        const QRegion damage = picture_.DamageForCursorAt(x, y, indicatorPane_);
+        if (damage.isEmpty())
+            update();  // nothing painted yet
+        else
+            update(damage);
     }
 }
 

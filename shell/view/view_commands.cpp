@@ -172,6 +172,7 @@ void CTarnwickView::LaunchStrategyWizard() {
     }
     const bool saved = viewdialogs::RunStrategyWizard(this, frame_ ? frame_->GetReportNote() : std::string());
     {
+        std::lock_guard<std::recursive_mutex> hub(g_DataHubLock);
         std::lock_guard<std::recursive_mutex> series(g_SeriesLock);
         // An unsaved run leaves no signals behind.
         if (!saved) g_DataCenter.SetSignals(std::move(kept));
