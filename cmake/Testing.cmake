@@ -5,7 +5,8 @@ include(GoogleTest)
 # GUI tests run on the offscreen Qt platform, carry the label "gui" and are
 # left out of the sanitizer builds, which cover the non-GUI code only.
 # Programs whose tests share state between threads carry the label "race":
-# the ThreadSanitizer run picks them by it.
+# the ThreadSanitizer run picks them by it and builds them through the
+# target race_tests (tarnwick_add_race_target, after every test folder).
 function(tarnwick_add_test name)
   cmake_parse_arguments(T "GUI" "" "SOURCES;LIBS;LABELS" ${ARGN})
   if(T_GUI AND NOT TARNWICK_GUI)
@@ -15,6 +16,9 @@ function(tarnwick_add_test name)
   target_link_libraries(${name} PRIVATE ${T_LIBS} tw_test_support GTest::gtest GTest::gtest_main GTest::gmock)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
   set(labels ${T_LABELS})
+  if("race" IN_LIST labels)
+    set_property(GLOBAL APPEND PROPERTY TARNWICK_RACE_TESTS ${name})
+  endif()
   if(T_GUI)
     list(APPEND labels gui)
   endif()
@@ -30,4 +34,14 @@ function(tarnwick_add_test name)
   endif()
   file(WRITE "${script}" "${text})\nendif()\n")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${script}")
+endfunction()
+
+# One target that builds every program labelled "race", so the
+# ThreadSanitizer run builds just those.
+function(tarnwick_add_race_target)
+  get_property(programs GLOBAL PROPERTY TARNWICK_RACE_TESTS)
+  add_custom_target(race_tests)
+  if(programs)
+    add_dependencies(race_tests ${programs})
+  endif()
 endfunction()

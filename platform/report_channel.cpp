@@ -47,6 +47,11 @@ bool HeadlessReportTarget::RunOnTargetThread(const std::function<void()>& task) 
     return Post(task);
 }
 
+bool HeadlessReportTarget::WaitUntilQueued(std::size_t count, std::chrono::milliseconds timeout) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    return wake_.wait_for(lock, timeout, [&] { return closing_ || queue_.size() >= count; }) && !closing_;
+}
+
 bool HeadlessReportTarget::Post(const std::function<void()>& run) {
     auto call = std::make_shared<Call>();
     call->run = run;

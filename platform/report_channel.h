@@ -4,6 +4,7 @@
 // must never wait for a worker.
 #pragma once
 
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -50,6 +51,9 @@ public:
     void Close();
     // Runs a task on the target's thread and waits for it (test set-up).
     bool RunOnTargetThread(const std::function<void()>& task);
+    // Waits until at least count sends are queued behind the one being
+    // handled (test set-up); false at the time-out or once closing.
+    bool WaitUntilQueued(std::size_t count, std::chrono::milliseconds timeout);
 
 private:
     struct Call {

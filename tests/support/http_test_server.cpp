@@ -164,6 +164,16 @@ std::vector<HttpRequest> HttpTestServer::RequestsFor(const std::string& path) co
     return out;
 }
 
+bool HttpTestServer::WaitForRequests(std::size_t count, std::chrono::milliseconds timeout) const {
+    std::unique_lock<std::mutex> lock(mutex_);
+    return wake_.wait_for(lock, timeout, [&] { return requests_.size() >= count; });
+}
+
+bool HttpTestServer::WaitUntilStopped(std::chrono::milliseconds timeout) const {
+    std::unique_lock<std::mutex> lock(mutex_);
+    return wake_.wait_for(lock, timeout, [this] { return stopping_.load(); });
+}
+
 void HttpTestServer::ClearRequests() {
     std::lock_guard<std::mutex> lock(mutex_);
     requests_.clear();
@@ -253,6 +263,7 @@ void HttpTestServer::Serve(int fd) {
         std::lock_guard<std::mutex> lock(mutex_);
         requests_.push_back(request);
     }
+    wake_.notify_all();
 
     HttpResponse response = Answer(request);
     if (response.delay.count() > 0 && !SleepUnlessStopped(response.delay)) return;

@@ -79,9 +79,14 @@ public:
     std::vector<HttpRequest> RequestsFor(const std::string& path) const;
     void ClearRequests();
 
+    // Waits until at least count requests are logged; false at the time-out.
+    bool WaitForRequests(std::size_t count, std::chrono::milliseconds timeout) const;
+
     // Stops accepting, ends delays early and joins every thread. Idempotent.
     void Stop();
     bool stopped() const { return stopping_; }
+    // Waits until the server stops (by Stop() or at its deadline); false at the time-out.
+    bool WaitUntilStopped(std::chrono::milliseconds timeout) const;
 
 private:
     void AcceptLoop();
@@ -95,7 +100,7 @@ private:
     std::atomic<bool> stopping_{false};
 
     mutable std::mutex mutex_;
-    std::condition_variable wake_;
+    mutable std::condition_variable wake_;
     std::map<std::string, HttpResponse> responses_;
     std::map<std::string, HttpHandler> handlers_;
     HttpHandler defaultHandler_;

@@ -86,7 +86,7 @@ TEST(HttpTestServer, StopCutsDelaysShort) {
         slow.delay = std::chrono::seconds(30);
         server.SetResponse("/slow", slow);
         std::thread client([&] { Get(server.Url("/slow")); });
-        while (server.Requests().empty()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        EXPECT_TRUE(server.WaitForRequests(1, std::chrono::seconds(5)));
         server.Stop();
         client.join();
     }
@@ -96,8 +96,7 @@ TEST(HttpTestServer, StopCutsDelaysShort) {
 TEST(HttpTestServer, RefusesConnectionsAfterItsDeadline) {
     HttpTestServer server(std::chrono::milliseconds(100));
     server.SetResponse("/a", HttpResponse::Of(200, "a"));
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    EXPECT_TRUE(server.stopped());
+    ASSERT_TRUE(server.WaitUntilStopped(std::chrono::seconds(5)));
     EXPECT_NE(Get(server.Url("/a")).status, 200);
 }
 

@@ -111,25 +111,33 @@ TEST_F(ReportChannelTest, AGoneTargetMakesSendsANoOpAndTheWorkerFreesTheBlock) {
     EXPECT_TRUE(seen_.empty());
 }
 
+// The first send is held in its handler; the second is queued behind it
+// when the target closes, and must come back false without running.
 TEST_F(ReportChannelTest, ClosingTheTargetReleasesAWorkerBlockedInASend) {
-    std::atomic<bool> inHandler{false};
-    std::atomic<bool> release{false};
-    auto receiver = std::make_shared<HeadlessReportTarget>([&](unsigned, WParam, LParam) {
-        inHandler = true;
-        while (!release) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    std::promise<void> inHandler;
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    std::atomic<int> handled{0};
+    auto receiver = std::make_shared<HeadlessReportTarget>([&](unsigned, WParam, LParam lParam) {
+        ++handled;
+        if (lParam != 0) {
+            inHandler.set_value();
+            released.wait();
+        }
     });
     ThreadReport first, second;
     first.window = second.window = receiver;
     std::atomic<int> secondResult{-1};
     std::thread busy([&] { SendReport(first.window, WM_SERVERCHECK_REPORT, 0, AsLParam(&first)); });
-    while (!inHandler) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    inHandler.get_future().wait();
     std::thread waiting([&] { secondResult = SendReport(second.window, WM_SERVERCHECK_REPORT, 0, 0) ? 1 : 0; });
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_TRUE(receiver->WaitUntilQueued(1, std::chrono::seconds(10)));
     receiver->Close();
     waiting.join();
     EXPECT_EQ(secondResult, 0);
-    release = true;
+    release.set_value();
     busy.join();
+    EXPECT_EQ(handled, 1);
 }
 
 TEST(WorkerLauncher, JoinsEveryWorkerAndRefusesNewOnes) {
