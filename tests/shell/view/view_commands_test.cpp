@@ -1,7 +1,11 @@
 // The view's commands through the frame's actions: indicator selection and
 // checks, the trade-signal toggle, the context menu's greying, deleting and
 // adding favourites.
+#include <QLabel>
 #include <QMenu>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTimer>
 
 #include "core/data/database.h"
 #include "shell/view/command_rules.h"
@@ -98,6 +102,33 @@ TEST_F(ViewTest, DeleteAskedFirstAndRemovesEveryRowOfTheSelectedStocks) {
     EXPECT_EQ(QueryLines(g_Database, rowsOf600000), (std::vector<std::string>{"0|0|0"}));
     ASSERT_EQ(list->rowCount(), 2);
     EXPECT_EQ(list->CellText(0, 1) + list->CellText(1, 1), "000001000002");
+}
+
+TEST_F(ViewTest, StockPoolThatAddedFavouritesRefreshesTheHomeList) {
+    StartView();
+    ASSERT_EQ(view->HomeList()->rowCount(), 3);
+    bool added = false;
+    // The dialog is modal: the user's part runs inside its loop.
+    QTimer::singleShot(0, [&added] {
+        QWidget* dialog = nullptr;
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                dialog = QApplication::activeModalWidget();
+                return dialog && dialog->objectName() == "IDD_248";
+            },
+            10000));
+        auto* list = dialog->findChild<QTableWidget*>("IDC_1051");
+        ASSERT_TRUE(QTest::qWaitFor([&] { return list->rowCount() == 3; }, 10000));
+        QTest::mouseClick(dialog->findChild<QPushButton*>("IDC_1053"), Qt::LeftButton);
+        QTest::mouseClick(dialog->findChild<QPushButton*>("IDOK"), Qt::LeftButton);
+        auto* status = dialog->findChild<QLabel*>("IDC_1059");
+        added = QTest::qWaitFor([&] { return status->text().startsWith("共导入"); }, 10000);
+        static_cast<QDialog*>(dialog)->reject();
+    });
+    Trigger(cmd::kValuePool);
+    ASSERT_TRUE(added);
+    ASSERT_EQ(view->HomeList()->rowCount(), 4);
+    EXPECT_EQ(view->HomeList()->CellText(0, 1) + view->HomeList()->CellText(0, 12), "000001SS");
 }
 
 TEST_F(ViewTest, MakingTheShownStockAFavouriteTwiceLeavesOneRow) {

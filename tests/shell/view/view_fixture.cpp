@@ -48,6 +48,7 @@ testsupport::FakeDataFixture ViewServerFixture() {
     testsupport::FakeDataFixture f = testsupport::DefaultFakeDataFixture();
     f.latestClose = 20100108;
     f.daily["SS600000"] = testsupport::ParseBars("20100108 10.40 10.80 10.30 10.60 14000\n");
+    f.pools["vpool"].entries.push_back({"3", "20100105", "000001", "上证指数", "1", "1", "1", "1", "SS"});
     f.daily["SS000001"] = testsupport::ParseBars(
         "20100107 3000.00 3050.00 2990.00 3020.00 900000\n"
         "20100108 3020.00 3080.00 3010.00 3070.00 950000\n");
