@@ -239,10 +239,15 @@ void Click(QWidget* widget) {
 }
 
 void Type(const QString& text) {
-    QTimer::singleShot(0, [text] {
-        for (QChar c : text)
-            if (QWidget* focus = QApplication::focusWidget()) QTest::keyClick(focus, c.toLatin1());
-    });
+    // At a typist's pace: each key reaches the window that has the keyboard
+    // by then, so a window the first key opens gets the rest.
+    constexpr int kKeyGapMs = 40;
+    for (int i = 0; i < text.size(); ++i) {
+        const char c = text[i].toLatin1();
+        QTimer::singleShot(i * kKeyGapMs, [c] {
+            if (QWidget* focus = QApplication::focusWidget()) QTest::keyClick(focus, c);
+        });
+    }
 }
 
 void Press(int key) {

@@ -140,17 +140,22 @@ std::vector<Step> StartUp() {
 // The stock the walk evolves a strategy for.
 const QString kStock = "600036";
 
+// A click on the favourite's line, then Enter.
+void OpenFromList(const QString& code) {
+    QTimer::singleShot(0, [code] {
+        CHomeListCtrl* list = View()->HomeList();
+        const int row = ListRowOf(code);
+        if (row < 0) return;
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row, 1)).center());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    });
+}
+
+const QStringList kSignalWords = {"买入", "卖出", "持有", "观望"};
+
 std::vector<Step> Chart() {
     std::vector<Step> steps = {
-        {"chart",
-         [] {
-             // A click on the favourite's line, then Enter.
-             CHomeListCtrl* list = View()->HomeList();
-             const int row = ListRowOf(kStock);
-             QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row, 1)).center());
-             Press(Qt::Key_Return);
-         },
-         [] { return ShowsStock(kStock); },
+        {"chart", [] { OpenFromList(kStock); }, [] { return ShowsStock(kStock); },
          [](Checks& c) {
              c.Expect(Window("IDD_217") != nullptr, "the signal window is shown with the chart");
              c.Expect(Signal("IDC_1039") == "招商银行", "signal window names the stock");
@@ -247,7 +252,7 @@ std::vector<Step> StrategyWizard() {
         {"wizard-finished", [] { Click(Control<QWidget>(Wizard(), "IDC_12325")); }, [] { return !Wizard(); },
          [](Checks& c) {
              const QString word = Signal("IDC_1041");
-             c.Expect(QStringList{"买入", "卖出", "持有", "观望"}.contains(word), "signal word: " + word.toStdString());
+             c.Expect(kSignalWords.contains(word), "signal word: " + word.toStdString());
              c.Expect(Scalar(std::string("SELECT INDI FROM SECRET WHERE ") + kStockRow) == word.toStdString(),
                       "the stored signal is the one shown");
              c.Expect(View()->IndicatorPane().IsIndicatorShown("BS"), "trade signals shown");
@@ -302,9 +307,10 @@ std::vector<Step> StrategyFiles() {
              Click(Control<QWidget>(Window("IDD_246"), "IDC_1053"));
              Click(Control<QWidget>(Window("IDD_246"), "IDC_1057"));
          },
-         [] { return FileDialog(); }},
+         [] { return FileDialog(); }, nullptr},
         {"export-file-chosen", [] { ChooseFile(StrategyFile()); },
-         [] { return !FileDialog() && Control<QLineEdit>(Window("IDD_246"), "IDC_1056")->text() == StrategyFile(); }},
+         [] { return !FileDialog() && Control<QLineEdit>(Window("IDD_246"), "IDC_1056")->text() == StrategyFile(); },
+         nullptr},
         {"exported", [] { Click(Control<QWidget>(Window("IDD_246"), "IDOK")); },
          [] { return Log(Window("IDD_246")).startsWith("成功完成导出操盘策略到文件。"); },
          [](Checks& c) {
@@ -314,14 +320,14 @@ std::vector<Step> StrategyFiles() {
              c.Expect(bytes.startsWith("<?xml version=\"1.0\" encoding=\"gb2312\"?>\r\n<root>\r\n"), "file heading");
              c.Expect(bytes.contains("<code>600036</code>") && bytes.endsWith("</root>"), "one record, closed");
          }},
-        {"export-closed", [] { Press(Qt::Key_Escape); }, [] { return !Window("IDD_246"); }},
-        {"home-list-for-import", [] { Press(Qt::Key_Return); }, [] { return View()->Mode() == 0; }},
+        {"export-closed", [] { Press(Qt::Key_Escape); }, [] { return !Window("IDD_246"); }, nullptr},
+        {"home-list-for-import", [] { Press(Qt::Key_Return); }, [] { return View()->Mode() == 0; }, nullptr},
         {"import-file-dialog",
          [] {
              Command("ID_32849");
              QTimer::singleShot(0, [] { Click(Control<QWidget>(Window("IDD_247"), "IDC_1057")); });
          },
-         [] { return Window("IDD_247") && FileDialog(); }},
+         [] { return Window("IDD_247") && FileDialog(); }, nullptr},
         {"import-file-read", [] { ChooseFile(StrategyFile()); },
          [] { return !FileDialog() && ListRows(Window("IDD_247")) == 1; },
          [](Checks& c) {
@@ -348,9 +354,50 @@ std::vector<Step> StrategyFiles() {
     };
 }
 
+QWidget* QuickSearch() { return Window("IDD_144"); }
+
+std::vector<Step> Switching() {
+    return {
+        {"chart-signal-refreshed", [] { OpenFromList(kStock); }, [] { return ShowsStock(kStock); },
+         [](Checks& c) {
+             // The import left the signal empty; showing the stock replays it.
+             const QString word = Signal("IDC_1041");
+             c.Expect(kSignalWords.contains(word), "signal word after the synchronisation: " + word.toStdString());
+             c.Expect(Scalar(std::string("SELECT INDI FROM SECRET WHERE ") + kStockRow) == word.toStdString(),
+                      "the stored signal is the one shown");
+             ExpectCandles(c);
+         },
+         30000},
+        {"page-down", [] { Press(Qt::Key_PageDown); }, [] { return ShowsStock("600519"); },
+         [](Checks& c) {
+             c.Expect(Signal("IDC_1039") == "贵州茅台", "the next favourite");
+             c.Expect(Signal("IDC_1041").isEmpty(), "no signal without a strategy");
+             ExpectCandles(c);
+         },
+         30000},
+        {"page-up", [] { Press(Qt::Key_PageUp); }, [] { return ShowsStock(kStock); },
+         [](Checks& c) { c.Expect(kSignalWords.contains(Signal("IDC_1041")), "the strategy's signal again"); }, 30000},
+        {"quick-search", [] { Type("300750"); },
+         [] { return QuickSearch() && Control<QLineEdit>(QuickSearch(), "IDC_1001")->text() == "300750"; },
+         [](Checks& c) {
+             auto* list = Control<QAbstractItemView>(QuickSearch(), "IDC_1000");
+             c.Expect(list && list->model()->rowCount() == 1, "one stock matches the code");
+             c.Expect(
+                 list && list->currentIndex().row() == 0 && list->model()->index(0, 0).data().toString() == "300750",
+                 "the match selected");
+         }},
+        {"quick-search-picked", [] { Press(Qt::Key_Return); }, [] { return !QuickSearch() && ShowsStock("300750"); },
+         [](Checks& c) {
+             c.Expect(Signal("IDC_1039") == "宁德时代", "the chosen stock's chart");
+             ExpectCandles(c);
+         },
+         30000},
+    };
+}
+
 std::vector<Step> Road() {
     std::vector<Step> steps = StartUp();
-    for (auto&& part : {Chart(), StrategyWizard(), StrategyFiles()})
+    for (auto&& part : {Chart(), StrategyWizard(), StrategyFiles(), Switching()})
         steps.insert(steps.end(), part.begin(), part.end());
     return steps;
 }
