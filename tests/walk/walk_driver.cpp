@@ -19,6 +19,7 @@
 #include <QTabBar>
 #include <QTest>
 #include <QTextLayout>
+#include <QToolButton>
 #include <cstdio>
 #include <cstdlib>
 
@@ -95,6 +96,20 @@ void CheckButton(Checks& checks, const QPushButton* button) {
                                                  .toStdString());
 }
 
+void CheckToolButton(Checks& checks, const QToolButton* button) {
+    const QString text = button->text().remove('&');
+    if (text.isEmpty() || button->toolButtonStyle() == Qt::ToolButtonIconOnly) return;
+    CheckText(checks, button, text);
+    int width = QFontMetrics(button->font()).horizontalAdvance(text);
+    if (button->toolButtonStyle() == Qt::ToolButtonTextBesideIcon && !button->icon().isNull())
+        width += button->iconSize().width() + 4;
+    checks.Expect(width <= button->contentsRect().width(), QString("%1: button text \"%2\" is cut (%3 of %4 pixels)")
+                                                               .arg(Describe(button), text)
+                                                               .arg(width)
+                                                               .arg(button->contentsRect().width())
+                                                               .toStdString());
+}
+
 void CheckItemView(Checks& checks, const QAbstractItemView* view) {
     const QAbstractItemModel* model = view->model();
     if (!model) return;
@@ -119,6 +134,7 @@ void CheckWindow(Checks& checks, QWidget* window) {
         if (!child->isVisibleTo(window)) continue;
         if (auto* label = qobject_cast<QLabel*>(child)) CheckLabel(checks, label);
         if (auto* button = qobject_cast<QPushButton*>(child)) CheckButton(checks, button);
+        if (auto* button = qobject_cast<QToolButton*>(child)) CheckToolButton(checks, button);
         if (auto* edit = qobject_cast<QLineEdit*>(child)) CheckText(checks, edit, edit->text());
         if (auto* view = qobject_cast<QAbstractItemView*>(child)) CheckItemView(checks, view);
         if (auto* tabs = qobject_cast<QTabBar*>(child))

@@ -8,12 +8,14 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileDialog>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QTableWidget>
 #include <QTest>
 #include <memory>
@@ -82,9 +84,26 @@ int ChartPixels(Argb colour) {
     return count;
 }
 
+// Pixels of exactly that colour on the screen inside the view.
+int ScreenPixels(Argb colour) {
+    const QRect area(View()->mapToGlobal(QPoint(0, 0)), View()->size());
+    const QImage screen =
+        QGuiApplication::primaryScreen()->grabWindow(0).toImage().convertToFormat(QImage::Format_RGB32);
+    int count = 0;
+    for (int y = area.top(); y <= area.bottom() && y < screen.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(screen.constScanLine(y));
+        for (int x = area.left(); x <= area.right() && x < screen.width(); ++x)
+            if ((line[x] | 0xFF000000u) == colour) ++count;
+    }
+    return count;
+}
+
+// Red up and cyan-green down candles, drawn and on the screen.
 void ExpectCandles(Checks& c) {
     c.Expect(ChartPixels(g_ScreenSet.downFillColor) > 500, "cyan-green down candles on the chart");
     c.Expect(ChartPixels(g_ScreenSet.upPenColor) > 2000, "red up candles on the chart");
+    c.Expect(ScreenPixels(g_ScreenSet.downFillColor) > 500 && ScreenPixels(g_ScreenSet.upPenColor) > 2000,
+             "the candles reached the screen");
 }
 
 std::vector<Step> StartUp() {
