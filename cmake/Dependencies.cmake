@@ -24,4 +24,6 @@ endif()
 if(TARNWICK_GUI)
   # Window tests send their clicks and keys through QtTest.
   find_package(Qt6 REQUIRED COMPONENTS Test)
+  # The browser popup's embedded browser.
+  find_package(Qt6 REQUIRED COMPONENTS WebEngineWidgets)
 endif()

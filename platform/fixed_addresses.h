@@ -38,12 +38,6 @@ inline constexpr char kCrashMailRecipient[] = "crash@morvathsoft.example";
 inline constexpr char kMailServerHost[] = "smtp.morvathsoft.example";
 inline constexpr int kMailServerPort = 25;
 inline constexpr char kFeedbackRecipients[][32] = {"support@morvathsoft.example", "service@morvathsoft.example"};
-
-// Feedback mail. The account and its password are never built in: they
-// come from the user's settings.
-inline constexpr char kMailServerHost[] = "smtp.morvathsoft.example";
-inline constexpr int kMailServerPort = 25;
-inline constexpr char kFeedbackRecipients[][32] = {"support@morvathsoft.example", "service@morvathsoft.example"};
 inline constexpr char kMailSenderAddress[] = "feedback@morvathsoft.example";
 inline constexpr char kMailerText[] = "Veltram Feedback 2";
 

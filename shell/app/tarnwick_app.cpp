@@ -6,7 +6,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QCoreApplication>
-#include <QMessageBox>
 #include <chrono>
 #include <cstdio>
 #include <memory>
@@ -29,6 +28,7 @@
 #include "shell/common/qt_report_target.h"
 #include "shell/frame/main_frame.h"
 #include "shell/view/tarnwick_view.h"
+#include "shell/popups/about_dlg.h"
 
 namespace {
 
@@ -155,6 +155,6 @@ int CTarnwickApp::ExitInstance() {
 bool CTarnwickApp::OpenURL(const std::string& url) { return platform::OpenWebAddress(url); }
 
 void CTarnwickApp::OnAppAbout() {
-    QMessageBox::about(QApplication::activeWindow(), "关于 Veltram",
-                       QString::fromStdString("Veltram策略大师 " + GetVersionString()));
+    CAboutDlg about;
+    about.exec();
 }

@@ -24,6 +24,7 @@
 #include "shell/frame/frame_pictures.h"
 #include "shell/frame/frame_texts.h"
 #include "shell/frame/x11_hot_key.h"
+#include "shell/popups/html_view_dlg.h"
 
 namespace {
 
@@ -362,10 +363,7 @@ QAction* CMainFrame::CommandAction(int commandId) {
     return it == actions_.end() ? nullptr : it->second;
 }
 
-void CMainFrame::ShowHtmlPopup(const std::string& url) {
-    // The browser popup is not built yet: the page opens in the user's browser.
-    frame::Openers().openWebPage(url);
-}
+void CMainFrame::ShowHtmlPopup(const std::string& url) { ShowPageInPopup(this, htmlPopup_, url); }
 
 void CMainFrame::ShowNewsTitle(const std::string& title) {
     // Server text: shown as it is, so '&' is doubled (no mnemonic) and a title

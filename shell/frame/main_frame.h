@@ -19,6 +19,7 @@ class QTabBar;
 class QTimer;
 class QToolBar;
 class QToolButton;
+class CHtmlViewDlg;
 class X11HotKey;
 
 class CMainFrame : public QMainWindow, public shell::FrameHooks {
@@ -101,4 +102,5 @@ private:
     frame::NewsTicker ticker_;
     frame::BossKeyPlan bossKey_;
     std::unique_ptr<X11HotKey> hotKey_;
+    CHtmlViewDlg* htmlPopup_ = nullptr;  // the last page shown; a child of the frame
 };

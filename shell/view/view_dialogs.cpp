@@ -2,6 +2,7 @@
 
 #include "core/wizard/wizard_launch.h"
 #include "exchange/dialogs/file_dialogs.h"
+#include "shell/popups/feedback_dlg.h"
 
 namespace viewdialogs {
 
@@ -19,6 +20,9 @@ void RunStrategyExportDialog(QWidget* owner) { dialogs::RunExportDialog(owner); 
 bool RunStrategyImportDialog(QWidget* owner) { return dialogs::RunImportDialog(owner); }
 bool RunStockPoolDialog(QWidget* owner, const std::string& kind) { return dialogs::RunPoolDialog(owner, kind.c_str()); }
 void RunRunParameterDialog(QWidget* owner) { wizard::RunPropertyDialog(owner); }
-void RunFeedbackDialog(QWidget*) {}
+void RunFeedbackDialog(QWidget* owner) {
+    CFeedbackDlg feedback(owner);
+    feedback.exec();
+}
 
 }  // namespace viewdialogs

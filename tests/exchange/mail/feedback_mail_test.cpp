@@ -151,7 +151,9 @@ TEST_F(FeedbackSendTest, OneMailOverTlsWithSubjectReplyToAndBody) {
         bool sawStartTls = false;
         for (const auto& c : commands) {
             if (c.line == "STARTTLS") sawStartTls = true;
-            if (c.line.rfind("AUTH", 0) == 0 || c.line.rfind("MAIL", 0) == 0) EXPECT_TRUE(c.overTls) << c.line;
+            if (c.line.rfind("AUTH", 0) == 0 || c.line.rfind("MAIL", 0) == 0) {
+                EXPECT_TRUE(c.overTls) << c.line;
+            }
         }
         EXPECT_TRUE(sawStartTls);
     }
