@@ -33,6 +33,8 @@ QtMessageService::QtMessageService(QObject* uiThreadObject) : uiThreadObject_(ui
 
 platform::MessageAnswer QtMessageService::ShowBox(const platform::UserMessage& message) {
     QMessageBox box(IconOf(message.icon), QString::fromStdString(g_ProductName), QString::fromStdString(message.text));
+    // Texts may come from a server (news): never read as markup.
+    box.setTextFormat(Qt::PlainText);
     box.setObjectName("MessageBox");
     switch (message.buttons) {
         case platform::MessageButtons::Ok:
