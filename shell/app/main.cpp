@@ -4,6 +4,9 @@
 
 #include <QApplication>
 #include <QIcon>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 #include <clocale>
 
 #include "exchange/xml/xml_setup.h"
@@ -19,6 +22,12 @@ int main(int argc, char** argv) {
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication application(argc, argv);
     application.setWindowIcon(QIcon(":/icon/tarnwick.png"));
+    // Qt's own texts (file dialogs, standard buttons) in Chinese like the
+    // program's; without the translation file they stay in English.
+    QTranslator qtTexts;
+    if (qtTexts.load(QLocale(QLocale::Chinese, QLocale::China), "qtbase", "_",
+                     QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        application.installTranslator(&qtTexts);
     // Qt sets the locale from the environment; numbers stay in "C".
     std::setlocale(LC_NUMERIC, "C");
     // Before any worker runs.
