@@ -14,6 +14,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QStyleOptionButton>
 #include <QTabBar>
@@ -61,8 +62,10 @@ void CheckText(Checks& checks, const QWidget* widget, const QString& text) {
 }
 
 void CheckLabel(Checks& checks, const QLabel* label) {
-    const QString text = label->text();
+    QString text = label->text();
     if (text.isEmpty() || Qt::mightBeRichText(text)) return;
+    // A mnemonic's marker is not drawn.
+    if (label->buddy()) text.replace(QRegularExpression("&(.)"), "\\1");
     CheckText(checks, label, text);
     if (label->wordWrap()) return;
     const int room = label->contentsRect().width() - 2 * label->margin() - qMax(0, label->indent());
