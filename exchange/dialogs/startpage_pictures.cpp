@@ -25,7 +25,7 @@ private:
 
 void DrawCandles(QPainter& p, const QRectF& area) {
     Walk walk;
-    const int count = 40;
+    const int count = 28;
     const double step = area.width() / count;
     struct Bar {
         double open, close, high, low;
@@ -92,7 +92,7 @@ QImage Banner() {
     p.setPen(QPen(QColor(255, 255, 255, 22), 1));
     for (int y = 30; y < 180; y += 30) p.drawLine(0, y, 400, y);
     for (int x = 50; x < 400; x += 50) p.drawLine(x, 0, x, 180);
-    DrawCandles(p, QRectF(150, 20, 240, 150));
+    DrawCandles(p, QRectF(250, 16, 140, 148));
 
     p.setPen(QColor(255, 222, 140));
     p.setFont(Face(34, true));
