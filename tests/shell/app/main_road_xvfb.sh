@@ -28,18 +28,22 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# Waits up to $1 tenths of a second for the command after it to succeed.
+# Waits up to $1 seconds for the command after it to succeed. On a time-out
+# the screen and the program's output are kept for a person to look at.
 wait_for() {
-  local tenths=$1; shift
-  for _ in $(seq "$tenths"); do "$@" >/dev/null 2>&1 && return 0; sleep 0.1; done
+  local deadline=$((SECONDS + $1)); shift
+  while [ "$SECONDS" -lt "$deadline" ]; do "$@" >/dev/null 2>&1 && return 0; sleep 0.1; done
   echo "timed out waiting for: $*" >&2
+  mkdir -p "$artefacts"
+  python3 "$source/tests/shell/app/xwd_to_png.py" "$TW_FBDIR/Xvfb_screen0" "$artefacts/main_road_failure.png" || true
+  tail -20 "$work/app.out" >&2 || true
   return 1
 }
 
 # What scripts/run does, with a port of the system's choice.
 "$build/tools/sample_server/sample_server" --port-file "$work/port" --hours 1 >/dev/null &
 server_pid=$!
-wait_for 300 test -s "$work/port"
+wait_for 30 test -s "$work/port"
 host=$(cat "$work/port")
 export TARNWICK_UPDATE_LIST_URL="http://$host/2/md5list.txt"
 data=$XDG_DATA_HOME/tarnwick
@@ -50,7 +54,7 @@ mkdir -p "$data"
 app_pid=$!
 page=
 find_page() { page=$(xdotool search --name '^Veltram$' | head -1); [ -n "$page" ]; }
-wait_for 300 find_page
+wait_for 60 find_page
 
 favourites_stored() {
   [ "$(sqlite3 "$data/thedb.db3" "SELECT COUNT(DISTINCT A.CODE) FROM SECRET A JOIN DAILY B ON A.MARKET = B.MARKET AND A.CODE = B.CODE")" -ge 6 ]
@@ -58,7 +62,7 @@ favourites_stored() {
 # Button centres in the page's pixels (dialog units x 1.5, y 1.625).
 click() { xdotool mousemove --window "$page" "$1" "$2" click 1; }
 press_sync() { click 229 242; favourites_stored; }
-wait_for 600 press_sync
+wait_for 120 press_sync
 sleep 1  # the last report reaches the page after the commit
 mkdir -p "$artefacts"
 python3 "$source/tests/shell/app/xwd_to_png.py" "$TW_FBDIR/Xvfb_screen0" "$artefacts/start_page_xvfb.png"
@@ -69,7 +73,7 @@ press_start() {
   frame=$(xdotool search --onlyvisible --name '^Veltram$' | grep -vx "$page" | head -1)
   [ -n "$frame" ]
 }
-wait_for 300 press_start
+wait_for 60 press_start
 sleep 2  # first paint of the home list
 python3 "$source/tests/shell/app/xwd_to_png.py" "$TW_FBDIR/Xvfb_screen0" "$artefacts/main_road_xvfb.png"
 kill "$app_pid"
