@@ -1,66 +1,19 @@
 #include "shell/app/qt_message_service.h"
 
-#include <QMessageBox>
 #include <QMetaObject>
 #include <QObject>
 #include <QThread>
 #include <memory>
 
 #include "shell/app/process_objects.h"
+#include "shell/common/message_box.h"
 
 namespace app {
-namespace {
-
-QMessageBox::Icon IconOf(platform::MessageIcon icon) {
-    switch (icon) {
-        case platform::MessageIcon::Information:
-            return QMessageBox::Information;
-        case platform::MessageIcon::Warning:
-            return QMessageBox::Warning;
-        case platform::MessageIcon::Error:
-            return QMessageBox::Critical;
-        case platform::MessageIcon::Question:
-            return QMessageBox::Question;
-        case platform::MessageIcon::None:
-            break;
-    }
-    return QMessageBox::NoIcon;
-}
-
-}  // namespace
 
 QtMessageService::QtMessageService(QObject* uiThreadObject) : uiThreadObject_(uiThreadObject) {}
 
 platform::MessageAnswer QtMessageService::ShowBox(const platform::UserMessage& message) {
-    QMessageBox box(IconOf(message.icon), QString::fromStdString(g_ProductName), QString::fromStdString(message.text));
-    // Texts may come from a server (news): never read as markup.
-    box.setTextFormat(Qt::PlainText);
-    box.setObjectName("MessageBox");
-    switch (message.buttons) {
-        case platform::MessageButtons::Ok:
-            box.setStandardButtons(QMessageBox::Ok);
-            break;
-        case platform::MessageButtons::OkCancel:
-            box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
-            break;
-        case platform::MessageButtons::YesNo:
-            box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
-            break;
-    }
-    switch (box.exec()) {
-        case QMessageBox::Ok:
-            return platform::MessageAnswer::Ok;
-        case QMessageBox::Yes:
-            return platform::MessageAnswer::Yes;
-        case QMessageBox::No:
-            return platform::MessageAnswer::No;
-        case QMessageBox::Cancel:
-            return platform::MessageAnswer::Cancel;
-        default:
-            break;
-    }
-    // Closed without a button: the cautious choice.
-    return platform::CautiousAnswer(message.buttons);
+    return shell::ShowMessageBox(message, QString::fromStdString(g_ProductName));
 }
 
 void QtMessageService::BeginShutdown() {
