@@ -88,10 +88,10 @@ void CTarnwickView::OnSyncProgress(platform::LParam lParam) {
         }
         if (status == exchange::kReportFailed) {
             UpdateSignalWindow(true);
-            if (frame_) frame_->StopBusyAnimation();
+            if (frame_) frame_->StopBusyAnimation(false);  // the failed picture
             syncing_ = false;
         } else if (status == exchange::kReportDone) {
-            if (frame_) frame_->StopBusyAnimation();
+            if (frame_) frame_->StopBusyAnimation(true);
             UpdateSignalWindow(true);
             syncing_ = false;
             // Set rather than toggled: the reload above left raw prices shown,
