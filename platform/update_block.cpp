@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 
 #include "platform/text_encoding.h"
@@ -27,6 +28,12 @@ bool RemoveStaleBlock(const std::string& name) {
 }
 
 }  // namespace
+
+std::string UpdateBlockName() {
+    const char* name = std::getenv(kUpdateBlockOverrideVariable);
+    if (name != nullptr && name[0] == '/' && name[1] != '\0' && std::strchr(name + 1, '/') == nullptr) return name;
+    return kUpdateBlockName;
+}
 
 UpdateBlockWriter::UpdateBlockWriter(std::string name) : name_(std::move(name)) {}
 

@@ -15,6 +15,15 @@ namespace platform {
 inline constexpr char kUpdateBlockName[] = "/morvathsoft.live.update";
 inline constexpr std::size_t kUpdateBlockSize = 4096;
 
+// Names another block in place of kUpdateBlockName. Both programs read it
+// (the updater inherits it from the main program), so a test's pair meets
+// in a block of its own beside a real instance.
+inline constexpr char kUpdateBlockOverrideVariable[] = "TARNWICK_UPDATE_BLOCK";
+
+// kUpdateBlockName, unless the override variable holds a valid
+// shared-memory name: one leading slash and no other.
+std::string UpdateBlockName();
+
 // Creates the block for the life of this object (the main program keeps it
 // until it exits) and removes it again on destruction.
 class UpdateBlockWriter {

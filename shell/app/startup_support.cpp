@@ -1,6 +1,5 @@
 #include "shell/app/startup_support.h"
 
-#include <cstdlib>
 #include <mutex>
 
 #include "platform/update_block.h"
@@ -14,13 +13,7 @@ std::chrono::steady_clock::time_point g_FirstMark;
 
 }  // namespace
 
-std::string UpdateBlockName() {
-    const char* name = std::getenv("TARNWICK_UPDATE_BLOCK");
-    // A POSIX shared-memory name: one leading slash and no other.
-    if (name != nullptr && name[0] == '/' && name[1] != '\0' && std::string(name + 1).find('/') == std::string::npos)
-        return name;
-    return platform::kUpdateBlockName;
-}
+std::string UpdateBlockName() { return platform::UpdateBlockName(); }
 
 void StartupTimer::Mark(const char* step) {
     const auto now = std::chrono::steady_clock::now();

@@ -10,8 +10,8 @@
 
 namespace app {
 
-// The update block's name: the platform's, unless TARNWICK_UPDATE_BLOCK
-// holds another valid name (tests run beside a real instance).
+// The update block's name: platform::UpdateBlockName, which the updater
+// reads too.
 std::string UpdateBlockName();
 
 // The code ExitInstance returns: the main loop's result, or what ended

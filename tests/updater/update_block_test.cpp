@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <string>
 
 using namespace platform;
@@ -105,4 +106,30 @@ TEST_F(UpdateBlock, UntrustedBlocksCountAsNone) {
 TEST_F(UpdateBlock, TextWithoutZeroEndsAtTheBlockEnd) {
     MakeRawBlock(name, 0600, kUpdateBlockSize, std::string(kUpdateBlockSize, 'v'));
     EXPECT_EQ(ReadUpdateBlock(name)->size(), kUpdateBlockSize);
+}
+
+// Both programs take the block's name from the same variable, so the main
+// program and the updater it starts meet in one block.
+TEST(UpdateBlockName, OverrideOnlyWhenItIsASharedMemoryName) {
+    // clang-format off
+    struct Case { const char* value; const char* want; };  // value nullptr: unset
+    const Case cases[] = {
+        // variable     name used
+        {nullptr,       kUpdateBlockName},
+        {"/tw-test-1",  "/tw-test-1"},
+        {"",            kUpdateBlockName},
+        {"/",           kUpdateBlockName},
+        {"tw-test",     kUpdateBlockName},
+        {"/a/b",        kUpdateBlockName},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value ? c.value : "(unset)");
+        if (c.value)
+            ::setenv(kUpdateBlockOverrideVariable, c.value, 1);
+        else
+            ::unsetenv(kUpdateBlockOverrideVariable);
+        EXPECT_EQ(UpdateBlockName(), c.want);
+    }
+    ::unsetenv(kUpdateBlockOverrideVariable);
 }

@@ -4,6 +4,7 @@
 #include <QTimer>
 #include <system_error>
 
+#include "platform/update_block.h"
 #include "updater/gui/qt_message_service.h"
 
 CUpdaterApp theApp;
@@ -17,6 +18,8 @@ UpdaterEnvironment CUpdaterApp::DefaultEnvironment(int argc, char** argv) {
     UpdaterEnvironment environment;
     std::error_code error;
     environment.appDir = std::filesystem::read_symlink("/proc/self/exe", error).parent_path();
+    // The block the main program that started us wrote.
+    environment.settings.blockName = platform::UpdateBlockName();
     if (argc > 1) environment.commandLineAddress = argv[1];
     return environment;
 }

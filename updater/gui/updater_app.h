@@ -10,8 +10,9 @@ public:
     // Runs the whole program; the process exit code.
     int InitInstance(int argc, char** argv);
 
-    // What the program runs with: its own directory, the fixed block and
-    // opener, and the list address from the command line (argv[1]).
+    // What the program runs with: its own directory, the block the main
+    // program names (platform::UpdateBlockName), the fixed opener, and the
+    // list address from the command line (argv[1]).
     static UpdaterEnvironment DefaultEnvironment(int argc, char** argv);
 
     // The check, then the dialog modally when anything is pending; onShown
