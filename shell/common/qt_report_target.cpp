@@ -25,7 +25,9 @@ void Register(const std::shared_ptr<QtReportTarget>& target) {
 }  // namespace
 
 QtReportTarget::QtReportTarget(QObject* receiver, Handler handler)
-    : receiver_(receiver), receiverThread_(receiver->thread()), handler_(std::move(handler)) {}
+    : receiver_(receiver), receiverThread_(receiver->thread()), mailbox_(new QObject), handler_(std::move(handler)) {
+    mailbox_->moveToThread(receiverThread_);
+}
 
 std::shared_ptr<QtReportTarget> QtReportTarget::Create(QObject* receiver, Handler handler) {
     std::shared_ptr<QtReportTarget> target(new QtReportTarget(receiver, std::move(handler)));
@@ -39,7 +41,11 @@ std::shared_ptr<QtReportTarget> QtReportTarget::Create(QObject* receiver, Handle
     return target;
 }
 
-QtReportTarget::~QtReportTarget() { Close(); }
+QtReportTarget::~QtReportTarget() {
+    Close();
+    // The last holder may be a worker: the mailbox goes on its own thread.
+    mailbox_->deleteLater();
+}
 
 bool QtReportTarget::IsClosed() const {
     std::lock_guard<std::mutex> lock(mutex_);
@@ -72,12 +78,12 @@ bool QtReportTarget::Deliver(unsigned message, platform::WParam wParam, platform
     auto call = std::make_shared<Call>();
     {
         std::lock_guard<std::mutex> lock(mutex_);
-        if (closed_ || g_ShutdownBegun || receiver_.isNull()) return false;
+        if (closed_ || g_ShutdownBegun) return false;
         pending_.push_back(call);
     }
     std::weak_ptr<QtReportTarget> weak = weak_from_this();
     const bool queued = QMetaObject::invokeMethod(
-        receiver_.data(),
+        mailbox_,
         [weak, call, message, wParam, lParam] {
             if (auto self = weak.lock()) self->RunQueued(call, message, wParam, lParam);
         },

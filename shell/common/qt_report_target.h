@@ -49,8 +49,11 @@ private:
     void RunQueued(const std::shared_ptr<Call>& call, unsigned message, platform::WParam wParam,
                    platform::LParam lParam);
 
-    QPointer<QObject> receiver_;
+    QPointer<QObject> receiver_;  // read on the receiver's thread only
     QThread* receiverThread_;
+    // Queued calls go to this object of our own on the receiver's thread, so
+    // a worker never touches the receiver, which its thread may be deleting.
+    QObject* mailbox_;
     Handler handler_;
     mutable std::mutex mutex_;
     std::condition_variable finished_;
