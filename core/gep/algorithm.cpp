@@ -20,14 +20,28 @@ void Algorithm::evaluateGeneric(const std::vector<BasicIndividual*>& individuals
     for (BasicIndividual* individual : individuals) individual->computeFitness(cases.size(), m_generation);
 }
 
-void Algorithm::evaluate(const std::vector<TrainingCase>& cases) {
-    std::vector<BasicIndividual*> individuals;
-    individuals.reserve(m_population.currentGeneration().size());
-    for (const auto& individual : m_population.currentGeneration()) individuals.push_back(individual.get());
+void Algorithm::evaluateIndividuals(const std::vector<BasicIndividual*>& individuals,
+                                    const std::vector<TrainingCase>& cases) {
     if (m_evaluator)
         m_evaluator->evaluate(individuals, cases, m_generation);
     else
         evaluateGeneric(individuals, cases);
+}
+
+void Algorithm::evaluate(const std::vector<TrainingCase>& cases) {
+    std::vector<BasicIndividual*> individuals;
+    individuals.reserve(m_population.currentGeneration().size());
+    for (const auto& individual : m_population.currentGeneration()) individuals.push_back(individual.get());
+    evaluateIndividuals(individuals, cases);
+}
+
+void Algorithm::evaluateGeneration() {
+    const auto& generation = m_population.currentGeneration();
+    std::vector<BasicIndividual*> individuals;
+    individuals.reserve(generation.size());
+    for (std::size_t i = 0; i < generation.size(); ++i)
+        if (!m_keepUnchangedFitness || !m_population.keepsFitness(i)) individuals.push_back(generation[i].get());
+    evaluateIndividuals(individuals, m_trainingCases);
 }
 
 void Algorithm::reinitInvalid() {
@@ -73,7 +87,7 @@ void Algorithm::run() {
             m_population.nextGeneration();
             ++m_generation;
             m_population.resetTrading();
-            evaluate(m_trainingCases);
+            evaluateGeneration();
             if (BasicIndividual* best = m_population.bestEver()) {
                 const std::uint32_t stagnant = m_population.generationsWithoutImprovement();
                 m_context.reportGeneration(*this, *best, stagnant);

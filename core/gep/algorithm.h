@@ -23,12 +23,20 @@ public:
     void setTestRuns(unsigned testRuns) { TestRuns = testRuns; }
     // Null restores the generic evaluation. Not owned.
     void setEvaluator(GenerationEvaluator* evaluator) { m_evaluator = evaluator; }
+    // With this set, a generation's individuals that passed unchanged from the
+    // one before (Population::keepsFitness) keep their fitness and are not
+    // evaluated again. Only for individuals whose fitness follows from the
+    // chromosome and the cases alone; the results stay the same to the bit.
+    void setKeepUnchangedFitness(bool keep) { m_keepUnchangedFitness = keep; }
 
     // The whole evolution; the result is the population's best-ever individual.
     void run();
 
     // Every individual of the current generation over the cases, then its fitness.
     void evaluate(const std::vector<TrainingCase>& cases);
+    // As evaluate over the training cases, leaving out the individuals that
+    // keep their fitness when setKeepUnchangedFitness is on.
+    void evaluateGeneration();
     // The generic evaluation, also the reference for a faster evaluator.
     void evaluateGeneric(const std::vector<BasicIndividual*>& individuals, const std::vector<TrainingCase>& cases);
     // Randomises invalid individuals until they evaluate without failure.
@@ -54,7 +62,10 @@ private:
     std::vector<TrainingCase> m_trainingCases;
     std::vector<TrainingCase> m_verificationCases;
     RunContext& m_context;
+    void evaluateIndividuals(const std::vector<BasicIndividual*>& individuals, const std::vector<TrainingCase>& cases);
+
     GenerationEvaluator* m_evaluator = nullptr;
+    bool m_keepUnchangedFitness = false;
     unsigned TestRuns = 10;
     unsigned Generations = 30;  // held for the caller; the stop rule is the stagnation count
     unsigned m_generation = 0;

@@ -15,6 +15,8 @@ Population::Population(std::uint16_t popSize, std::uint16_t eliteSize, std::uniq
     for (std::uint16_t i = 0; i < PopSize; ++i) m_current.push_back(m_factory->create());
     m_next.resize(PopSize);
     m_elite.resize(EliteSize);
+    m_keepsFitness.assign(PopSize, false);
+    m_nextKeepsFitness.assign(PopSize, false);
     g_TournamentIndex.distribution() = boost::uniform_smallint<int>(0, PopSize - 1);
     m_operators.setFunctionProbability(0.7);
 }
@@ -27,6 +29,7 @@ void Population::reset() {
     for (auto& individual : m_next) individual.reset();
     for (auto& individual : m_elite) individual.reset();
     m_bestEver.reset();
+    m_keepsFitness.assign(PopSize, false);
     for (auto& individual : m_current) {
         individual->chromosome() = Chromosome();
         m_operators.randomize(individual->chromosome());
@@ -67,17 +70,24 @@ void Population::tournamentSelection() {
                 winner = &b;
         }
         m_next[k] = copyOf(*winner);
+        m_nextKeepsFitness[k] = true;
     }
 }
 
 void Population::applyOneParentOperators() {
-    for (auto& individual : m_next) {
-        Chromosome& c = individual->chromosome();
-        if (m_operators.unit() < MutationProbability) m_operators.mutate(c);
-        if (m_operators.unit() < InversionProbability) m_operators.invert(c);
-        if (m_operators.unit() < TranspositionISProbability) m_operators.transposeIS(c);
-        if (m_operators.unit() < TranspositionRISProbability) m_operators.transposeRIS(c);
-        if (m_operators.unit() < TranspositionGeneProbability) m_operators.transposeGene(c);
+    for (std::size_t k = 0; k < m_next.size(); ++k) {
+        Chromosome& c = m_next[k]->chromosome();
+        // An operator that fires counts as a change, even where it leaves the symbols as they were.
+        auto fires = [&](double probability) {
+            const bool fired = m_operators.unit() < probability;
+            if (fired) m_nextKeepsFitness[k] = false;
+            return fired;
+        };
+        if (fires(MutationProbability)) m_operators.mutate(c);
+        if (fires(InversionProbability)) m_operators.invert(c);
+        if (fires(TranspositionISProbability)) m_operators.transposeIS(c);
+        if (fires(TranspositionRISProbability)) m_operators.transposeRIS(c);
+        if (fires(TranspositionGeneProbability)) m_operators.transposeGene(c);
     }
 }
 
@@ -86,9 +96,14 @@ void Population::applyTwoParentOperators() {
     for (std::size_t i = PopSize % 2; i + 1 < PopSize; i += 2) {
         Chromosome& a = m_next[i]->chromosome();
         Chromosome& b = m_next[i + 1]->chromosome();
-        if (m_operators.unit() < OnePointCrossoverProbability) m_operators.recombineOnePoint(a, b);
-        if (m_operators.unit() < TwoPointCrossoverProbability) m_operators.recombineTwoPoint(a, b);
-        if (m_operators.unit() < GenePointCrossoverProbability) m_operators.recombineGene(a, b);
+        auto fires = [&](double probability) {
+            const bool fired = m_operators.unit() < probability;
+            if (fired) m_nextKeepsFitness[i] = m_nextKeepsFitness[i + 1] = false;
+            return fired;
+        };
+        if (fires(OnePointCrossoverProbability)) m_operators.recombineOnePoint(a, b);
+        if (fires(TwoPointCrossoverProbability)) m_operators.recombineTwoPoint(a, b);
+        if (fires(GenePointCrossoverProbability)) m_operators.recombineGene(a, b);
     }
 }
 
@@ -98,8 +113,12 @@ void Population::nextGeneration() {
     applyOneParentOperators();
     applyTwoParentOperators();
     if (m_elite[0])
-        for (std::uint16_t i = 0; i < EliteSize; ++i) m_next[i] = copyOf(*m_elite[i]);
+        for (std::uint16_t i = 0; i < EliteSize; ++i) {
+            m_next[i] = copyOf(*m_elite[i]);
+            m_nextKeepsFitness[i] = true;
+        }
     m_current.swap(m_next);
+    m_keepsFitness.swap(m_nextKeepsFitness);
     for (auto& individual : m_next) individual.reset();
 }
 

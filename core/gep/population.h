@@ -123,6 +123,11 @@ public:
     std::uint16_t popSize() const { return PopSize; }
     std::uint16_t eliteSize() const { return EliteSize; }
     BasicIndividual& individual(std::size_t i) { return *m_current[i]; }
+    // Whether entry i of the current generation is an unchanged copy of an
+    // individual of the generation before it (an elite copy, or a selection
+    // that no operator touched), so its fitness from then still holds. False
+    // for every entry after a reset.
+    bool keepsFitness(std::size_t i) const { return m_keepsFitness[i]; }
     const std::vector<IndividualPtr>& currentGeneration() const { return m_current; }
     const std::vector<IndividualPtr>& nextGenerationList() const { return m_next; }
     const std::vector<IndividualPtr>& elite() const { return m_elite; }
@@ -153,6 +158,8 @@ private:
     std::vector<IndividualPtr> m_current;
     std::vector<IndividualPtr> m_next;
     std::vector<IndividualPtr> m_elite;
+    std::vector<bool> m_keepsFitness;  // per entry of the current generation
+    std::vector<bool> m_nextKeepsFitness;
     IndividualPtr m_bestEver;
     Operators m_operators;
     double MutationProbability = 0.1;

@@ -27,7 +27,7 @@ FastGenerationEvaluator::FastGenerationEvaluator(Algorithm& algorithm, BitRuleSh
     : m_algorithm(algorithm), m_rules(algorithm.trainingCases(), std::move(shape)) {}
 
 void FastGenerationEvaluator::evaluate(const std::vector<BasicIndividual*>& individuals,
-                                       const std::vector<TrainingCase>& cases, unsigned generation) {
+                                       const std::vector<TrainingCase>& cases, unsigned /*generation*/) {
     if (&cases != &m_algorithm.trainingCases()) {
         m_algorithm.evaluateGeneric(individuals, cases);
         return;
@@ -40,8 +40,7 @@ void FastGenerationEvaluator::evaluate(const std::vector<BasicIndividual*>& indi
             generic.push_back(individual);
             continue;
         }
-        trader->tradeSignals(m_rules, m_signals);
-        trader->computeFitness(cases.size(), generation);
+        trader->fitnessFromSignals(m_rules, m_signals);
     }
     if (!generic.empty()) m_algorithm.evaluateGeneric(generic, cases);
 }

@@ -1,6 +1,7 @@
 #include "core/strategy/fast_rule_evaluator.h"
 
 #include <algorithm>
+#include <bit>
 
 namespace GEP {
 
@@ -58,7 +59,7 @@ std::optional<BitRuleShape> MakeBitRuleShape(std::size_t headLength, std::size_t
 }
 
 FastRuleEvaluator::FastRuleEvaluator(const std::vector<TrainingCase>& cases, BitRuleShape shape)
-    : shape_(std::move(shape)), lastCases_(cases.size()), trade_(cases.size()) {
+    : shape_(std::move(shape)), lastCases_(cases.size()) {
     const std::size_t n = cases.size();
     words_ = (n + 63) / 64;
     terminals_.assign(shape_.terminalCount * words_, 0);
@@ -170,6 +171,22 @@ bool FastRuleEvaluator::evaluate(const std::int16_t* symbols, std::size_t count,
     }
     acc[words_ - 1] &= out.lastWordMask();
     return true;
+}
+
+int FastRuleEvaluator::closedTrades(const SignalBits& signals, bool holding) {
+    if (signals.size() != caseCount() || words_ == 0) return 0;
+    // A position opens where the trading decision rises from off to on and
+    // is closed unless the decision is still on at the last case.
+    int opens = 0;
+    std::uint64_t before = holding ? 1 : 0;  // the decision before case 0
+    std::uint64_t t = 0;
+    for (std::size_t w = 0; w < words_; ++w) {
+        t = signals.words()[w] & ~lastCases_.words()[w];
+        opens += std::popcount(t & ~((t << 1) | before));
+        before = t >> 63;
+    }
+    const bool openAtEnd = (t >> ((caseCount() - 1) % 64)) & 1u;
+    return opens + (holding ? 1 : 0) - (openAtEnd ? 1 : 0);
 }
 
 void FastRuleEvaluator::walk(const SignalBits& signals, TradingState& state, const TradeCharges& charges) {

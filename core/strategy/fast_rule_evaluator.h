@@ -6,6 +6,7 @@
 // other function set or input.
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -58,6 +59,9 @@ public:
     template <typename Open, typename Close>
     void forEachTrade(const SignalBits& signals, bool holding, Open open, Close close);
 
+    // The trades that forEachTrade would close, counted word by word.
+    int closedTrades(const SignalBits& signals, bool holding);
+
     // The compounding back-test over the cases for given signals.
     void walk(const SignalBits& signals, TradingState& state, const TradeCharges& charges);
 
@@ -82,24 +86,29 @@ private:
     std::vector<float> prices_;
     std::vector<int> dates_;
     std::vector<std::uint64_t> scratch_;  // geneLength x words_, one value per frame position
-    SignalBits trade_;                    // the walk's trading decisions
 };
 
 template <typename Open, typename Close>
 void FastRuleEvaluator::forEachTrade(const SignalBits& signals, bool holding, Open open, Close close) {
-    if (signals.size() != caseCount()) return;
-    // The trading decision per case: the signal, with the last case off.
-    for (std::size_t w = 0; w < words_; ++w) trade_.words()[w] = signals.words()[w] & ~lastCases_.words()[w];
-    const std::size_t n = caseCount();
-    for (std::size_t i = 0; i < n; ++i) {
-        i = trade_.find(i, !holding);
-        if (i == n) break;
-        if (holding) {
-            close(i);
-        } else {
-            open(i);
+    if (signals.size() != caseCount() || words_ == 0) return;
+    // The trading decision per case is the signal with the last case off; a
+    // position opens or closes wherever the decision changes, so the changes
+    // are taken a word at a time.
+    std::uint64_t before = holding ? 1 : 0;  // the decision before case 0
+    for (std::size_t w = 0; w < words_; ++w) {
+        const std::uint64_t t = signals.words()[w] & ~lastCases_.words()[w];
+        std::uint64_t changes = t ^ ((t << 1) | before);
+        before = t >> 63;
+        if (w + 1 == words_) changes &= signals.lastWordMask();
+        for (; changes != 0; changes &= changes - 1) {
+            const std::size_t i = w * 64 + static_cast<std::size_t>(std::countr_zero(changes));
+            if (holding) {
+                close(i);
+            } else {
+                open(i);
+            }
+            holding = !holding;
         }
-        holding = !holding;
     }
 }
 

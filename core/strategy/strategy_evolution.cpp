@@ -113,6 +113,8 @@ unsigned RunStrategyEvolution(const EvolutionOptions& options) {
     if (options.evaluation == RuleEvaluation::Fast) fast = GEP::FastGenerationEvaluator::Create(*algorithm);
     algorithm->setEvaluator(fast.get());
     runContext.setFastEvaluator(fast.get());
+    // A rule's fitness follows from its genes and the training cases alone.
+    algorithm->setKeepUnchangedFitness(options.evaluation == RuleEvaluation::Fast);
 
     algorithm->run();
 

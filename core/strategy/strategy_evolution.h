@@ -14,8 +14,8 @@ inline constexpr int kRuleHeadLength = 11;
 inline constexpr int kRuleGenes = 3;
 
 enum class RuleEvaluation {
-    Fast,     // the bitset evaluator where it applies
-    Generic,  // case by case, the reference
+    Fast,     // the bitset evaluator where it applies; unchanged rules keep their fitness
+    Generic,  // every rule case by case, the reference
 };
 
 struct EvolutionOptions {

@@ -75,6 +75,17 @@ void TraderIndividual::tradeSignals(FastRuleEvaluator& cases, const SignalBits& 
     cases.walk(signals, m_trading, ContextCharges());
 }
 
+double TraderIndividual::fitnessFromSignals(FastRuleEvaluator& cases, const SignalBits& signals) {
+    const StrategyContext& context = g_DataCenter.Context();
+    if (!TradeRateWithinBounds(cases.closedTrades(signals, m_trading.holding), context.trainingCaseCount,
+                               context.minTrades, context.maxTrades)) {
+        resetTrading();
+        return m_fitness = 0.0;
+    }
+    tradeSignals(cases, signals);
+    return computeFitness(cases.caseCount(), 0);
+}
+
 void TraderIndividual::tradeSignalsLogged(FastRuleEvaluator& cases, const SignalBits& signals,
                                           std::vector<TradeRecord>& log) {
     const TradeCharges charges = ContextCharges();

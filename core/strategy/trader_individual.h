@@ -44,6 +44,9 @@ public:
     // All cases at once from the rule's precomputed signals, as processCase
     // over every case would trade (processCaseLogged for the logged form).
     void tradeSignals(FastRuleEvaluator& cases, const SignalBits& signals);
+    // tradeSignals then computeFitness, but a rule whose trade count lies
+    // outside the context's bounds is not walked: its fitness is 0 anyway.
+    double fitnessFromSignals(FastRuleEvaluator& cases, const SignalBits& signals);
     void tradeSignalsLogged(FastRuleEvaluator& cases, const SignalBits& signals, std::vector<TradeRecord>& log);
 
 private:

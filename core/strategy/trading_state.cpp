@@ -2,10 +2,14 @@
 
 namespace GEP {
 
+bool TradeRateWithinBounds(int closedTrades, int caseCount, int minTrades, int maxTrades) {
+    if (caseCount <= 0) return false;
+    const double rate = static_cast<double>(closedTrades) / caseCount * 240.0;
+    return minTrades <= rate && rate <= maxTrades;
+}
+
 double TradeRateFitness(const TradingState& state, int caseCount, int minTrades, int maxTrades) {
-    if (caseCount <= 0) return 0.0;
-    const double rate = static_cast<double>(state.wins + state.losses) / caseCount * 240.0;
-    return (minTrades <= rate && rate <= maxTrades) ? state.capital : 0.0;
+    return TradeRateWithinBounds(state.wins + state.losses, caseCount, minTrades, maxTrades) ? state.capital : 0.0;
 }
 
 }  // namespace GEP

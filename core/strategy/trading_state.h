@@ -32,11 +32,11 @@ inline void OpenPosition(TradingState& state, float price, const TradeCharges& c
 inline double ClosePosition(TradingState& state, float price, const TradeCharges& charges) {
     state.holding = false;
     const double r = (price - state.buyPrice) / state.buyPrice - charges.sell;
-    if (r > 0) {
-        ++state.wins;
-    } else {
-        ++state.losses;
-    }
+    // Counted without a branch: wins and losses follow the prices, which no
+    // branch predictor guesses.
+    const bool won = r > 0;
+    state.wins += won;
+    state.losses += !won;
     state.buyPrice = 0.0;
     return r;
 }
@@ -57,8 +57,11 @@ inline void TradeCase(TradingState& state, bool signalOn, bool lastCase, float p
     }
 }
 
-// The capital when the closed trades per 240 cases lie within [minTrades,
-// maxTrades], else 0. Without cases the trade rate is undefined: 0.
+// Whether closedTrades per 240 cases lie within [minTrades, maxTrades];
+// without cases the trade rate is undefined: false.
+bool TradeRateWithinBounds(int closedTrades, int caseCount, int minTrades, int maxTrades);
+
+// The capital when the state's closed trades are within the bounds, else 0.
 double TradeRateFitness(const TradingState& state, int caseCount, int minTrades, int maxTrades);
 
 }  // namespace GEP

@@ -180,6 +180,54 @@ TEST_F(AlgorithmTest, EvaluatorSeamReplacesTheGenericPass) {
     EXPECT_EQ(context.reports.back().bestFitness, 40.0);
 }
 
+// The generic evaluation, counting the individuals it is given.
+class CountingGenericEvaluator : public GEP::GenerationEvaluator {
+public:
+    void evaluate(const std::vector<BasicIndividual*>& individuals, const std::vector<TrainingCase>& cases,
+                  unsigned) override {
+        counts.push_back(individuals.size());
+        algorithm->evaluateGeneric(individuals, cases);
+    }
+    Algorithm* algorithm = nullptr;
+    std::vector<std::size_t> counts;
+};
+
+TEST_F(AlgorithmTest, UnchangedIndividualsKeepTheirFitnessWithTheSameResults) {
+    auto everyOne = MakePopulation<MatchingIndividual>();
+    auto unchangedKept = MakePopulation<MatchingIndividual>();
+    std::vector<Report> reports[2];
+    CountingGenericEvaluator counters[2];
+    for (int keep = 0; keep < 2; ++keep) {
+        GEP::resetRandomEngines();
+        auto& population = keep ? unchangedKept : everyOne;
+        RecordingContext context;
+        context.steps = 8;
+        Algorithm algorithm(*population, Cases(), {}, context);
+        algorithm.setTestRuns(1);
+        algorithm.setKeepUnchangedFitness(keep == 1);
+        counters[keep].algorithm = &algorithm;
+        algorithm.setEvaluator(&counters[keep]);
+        algorithm.run();
+        reports[keep] = context.reports;
+    }
+    ASSERT_EQ(reports[1].size(), reports[0].size());
+    for (std::size_t k = 0; k < reports[0].size(); ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_EQ(reports[1][k].bestFitness, reports[0][k].bestFitness);
+        EXPECT_EQ(reports[1][k].counter, reports[0][k].counter);
+        EXPECT_EQ(reports[1][k].bestGenes, reports[0][k].bestGenes);
+    }
+    for (std::size_t i = 0; i < 30; ++i)
+        EXPECT_EQ(unchangedKept->individual(i).fitness(), everyOne->individual(i).fitness());
+    // The first evaluation takes everyone; later ones leave out at least the 3 elite copies.
+    ASSERT_EQ(counters[1].counts.size(), counters[0].counts.size());
+    EXPECT_EQ(counters[1].counts.front(), 30u);
+    for (std::size_t k = 1; k < counters[1].counts.size(); ++k) {
+        EXPECT_EQ(counters[0].counts[k], 30u);
+        EXPECT_LE(counters[1].counts[k], 27u);
+    }
+}
+
 TEST_F(AlgorithmTest, ReinitialisationOfInvalidIndividuals) {
     // Invalid individuals that evaluate cleanly after one randomisation.
     auto population = MakePopulation<MatchingIndividual>(10, 1);

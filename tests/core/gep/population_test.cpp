@@ -105,6 +105,39 @@ TEST_F(PopulationTest, ElitismAndTheStagnationCounter) {
     EXPECT_EQ(p->elite()[0]->fitness(), 4) << "the elite are copies";
 }
 
+TEST_F(PopulationTest, UnchangedEntriesKeepTheirFitness) {
+    struct Case {
+        const char* name;
+        double oneParent, twoParent;
+        int wantKept;  // of 10 entries, elite 2
+    };
+    const Case cases[] = {
+        // name                 one-parent  two-parent  kept
+        {"no operator fires", 0.0, 0.0, 10},
+        {"every mutation", 1.0, 0.0, 2},
+        {"every crossover", 0.0, 1.0, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto p = MakePopulation(10, 2);
+        p->setMutationProbability(c.oneParent);
+        p->setInversionProbability(0);
+        p->setTranspositionISProbability(0);
+        p->setTranspositionRISProbability(0);
+        p->setTranspositionGeneProbability(0);
+        p->setOnePointCrossoverProbability(c.twoParent);
+        p->setTwoPointCrossoverProbability(0);
+        p->setGenePointCrossoverProbability(0);
+        p->reset();
+        for (std::size_t i = 0; i < 10; ++i) EXPECT_FALSE(p->keepsFitness(i)) << "nothing is known after a reset";
+        p->nextGeneration();
+        int kept = 0;
+        for (std::size_t i = 0; i < 10; ++i) kept += p->keepsFitness(i);
+        EXPECT_EQ(kept, c.wantKept);
+        EXPECT_TRUE(p->keepsFitness(0) && p->keepsFitness(1)) << "the elite copies";
+    }
+}
+
 TEST_F(PopulationTest, EliteSizeIsKeptInRange) {
     EXPECT_EQ(MakePopulation(3, 0)->eliteSize(), 1);
     EXPECT_EQ(MakePopulation(3, 9)->eliteSize(), 3);

@@ -93,10 +93,26 @@ TEST_F(FastEvaluatorTest, MatchesTheGenericEvaluation) {
                     GEP::Chromosome::setTerminalValues(c.inputs);
                     generic.processCase(c, false);
                 }
+                const TraderIndividual screened(quick);
                 quick.tradeSignals(fast, bits);
                 EXPECT_EQ(quick.trading().wins, generic.trading().wins);
                 EXPECT_EQ(quick.trading().losses, generic.trading().losses);
                 EXPECT_EQ(quick.trading().capital, generic.trading().capital);
+                EXPECT_EQ(fast.closedTrades(bits, false), generic.trading().wins + generic.trading().losses);
+                GEP::TradingState fromHolding{true, 1.0, 1.0};
+                fast.walk(bits, fromHolding, GEP::TradeCharges{});
+                EXPECT_EQ(fast.closedTrades(bits, true), fromHolding.wins + fromHolding.losses) << "starting held";
+                // Rules outside the trade bounds are screened out before the walk.
+                auto& context = g_DataCenter.Context();
+                for (const auto& [low, high] : {std::pair{0, 1000}, std::pair{10, 20}, std::pair{1, 2}}) {
+                    context.minTrades = low;
+                    context.maxTrades = high;
+                    EXPECT_EQ(TraderIndividual(screened).fitnessFromSignals(fast, bits),
+                              GEP::TradeRateFitness(generic.trading(), static_cast<int>(n), low, high))
+                        << "bounds " << low << ".." << high;
+                }
+                context.minTrades = 0;
+                context.maxTrades = 1000;
                 EXPECT_EQ(quick.computeFitness(n, 0), generic.computeFitness(n, 0));
 
                 std::vector<TradeRecord> genericLog, quickLog;
