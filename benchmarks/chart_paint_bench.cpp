@@ -1,18 +1,17 @@
 // Times the whole chart paint as a mouse move causes it: 1200 bars loaded,
 // 100 visible, MA, VOL and the trade signals shown, 1280x800 ARGB32, the
-// crosshair on a new bar every frame. Goal: under 4 ms a frame.
-#include <unistd.h>
-
+// crosshair on a new bar every frame. Goal: under 4 ms a frame. The check:
+// every frame draws the 100 visible bars. A smoke run (--smoke) paints five.
 #include <QGuiApplication>
 #include <QImage>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <filesystem>
 #include <mutex>
 #include <string>
 #include <vector>
 
+#include "benchmarks/bench_options.h"
 #include "core/data/data_center.h"
 #include "core/data/database.h"
 #include "core/data/program_data.h"
@@ -22,26 +21,12 @@
 #include "shell/panes/indicator_pane.h"
 #include "shell/panes/main_pane.h"
 #include "shell/panes/screen_set.h"
+#include "tests/support/fixture_db.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
 constexpr int kBars = 1200;
-constexpr int kWarmUp = 50;
-constexpr int kFrames = 1000;
-
-void FillDatabase() {
-    TransactionGuard transaction(g_Database);
-    for (int i = 0; i < kBars; ++i) {
-        // A saw-tooth with a slow drift, crossing month and year ends.
-        const double close = 10.0 + (i % 40) * 0.1 + i * 0.002;
-        const int date = 20200101 + (i / 20) % 12 * 100 + (i / 240) * 10000 + i % 20;
-        g_Database.Run(
-            "INSERT INTO DAILY VALUES (?,?,?,?,?,?,?,?)",
-            {std::string("SS"), std::string("000001"), static_cast<std::int64_t>(date), close - (i % 3 - 1) * 0.05,
-             close + 0.2, close - 0.2, close, static_cast<double>(10000 + (i % 7) * 1000)});
-    }
-    transaction.Commit();
-}
 
 double Percentile(std::vector<double> times, double p) {
     const std::size_t k = std::min(times.size() - 1, static_cast<std::size_t>(p * times.size()));
@@ -55,15 +40,16 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
 
-    const auto dir = std::filesystem::temp_directory_path() / ("chart_paint_bench_" + std::to_string(getpid()));
-    std::filesystem::create_directories(dir);
-    const auto previous = std::filesystem::current_path();
-    std::filesystem::current_path(dir);
-    if (!data::OpenDatabase()) {
+    const bool smoke = bench::IsSmokeRun(argc, argv);
+    const int warmUp = smoke ? 1 : 50;
+    const int frames = smoke ? 5 : 1000;
+    testsupport::TempDir dir;
+    testsupport::ScopedWorkingDir cwd(dir.path());
+    if (!testsupport::OpenFixtureDatabase()) {
         std::printf("cannot create the benchmark database\n");
         return 1;
     }
-    FillDatabase();
+    testsupport::AddDailyBars("SS", "000001", testsupport::DriftingSawToothBarLines(kBars));
     if (!g_DataCenter.LoadStock("000001", "SS")) return 1;
     {
         // A trade every few days, so markers are drawn across the window.
@@ -84,27 +70,28 @@ int main(int argc, char** argv) {
 
     QImage image(1280, 800, QImage::Format_ARGB32);
     std::vector<double> times;
-    for (int frame = 0; frame < kWarmUp + kFrames; ++frame) {
+    bool allDrawn = true;
+    for (int frame = 0; frame < warmUp + frames; ++frame) {
         g_ScreenSet.cursorPoint = {70.0f + static_cast<float>(frame % 1150), 100.0f + static_cast<float>(frame % 400)};
         const auto start = std::chrono::steady_clock::now();
         PaintChart(image, mainPane, indicatorPane, crossPane);
         const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-        if (frame >= kWarmUp) times.push_back(ms);
+        if (frame >= warmUp) times.push_back(ms);
+        allDrawn = allDrawn && g_ScreenSet.barsDrawn == 100;
     }
 
     double sum = 0;
     for (double t : times) sum += t;
     std::printf("chart paint, 1280x800, %d bars loaded, %d visible, MA + VOL + BS, %d frames\n", kBars,
-                g_ScreenSet.barsDrawn, kFrames);
+                g_ScreenSet.barsDrawn, frames);
     std::printf("  mean    %6.3f ms\n", sum / static_cast<double>(times.size()));
     std::printf("  median  %6.3f ms\n", Percentile(times, 0.5));
     std::printf("  p99     %6.3f ms\n", Percentile(times, 0.99));
     std::printf("  worst   %6.3f ms\n", *std::max_element(times.begin(), times.end()));
     std::printf("  goal    < 4 ms a frame\n");
-    if (argc > 1) image.save(QString::fromLocal8Bit(argv[1]));  // a frame to look at
+    if (argc > 1 && !smoke) image.save(QString::fromLocal8Bit(argv[1]));  // a frame to look at
 
     g_Database.Close();
-    std::filesystem::current_path(previous);
-    std::filesystem::remove_all(dir);
-    return 0;
+    if (!allDrawn) std::printf("a frame did not draw the 100 visible bars\n");
+    return allDrawn ? 0 : 1;
 }

@@ -1,17 +1,15 @@
 // One whole evolution on 1200 synthetic bars through the real indicator code
 // (960 training days, EVOLUTE_STEPS 50), with fixed seeds, generic and fast
-// rule evaluation side by side. Goals: the fast evaluation at least 30x
-// faster per generation than the generic one, and a whole run's engine time
-// under 0.2 s.
-#include <unistd.h>
-
+// rule evaluation side by side. Goals: the fast whole run at least 450x
+// faster than the generic one, and its engine time under 0.2 s. The check:
+// both runs give the same rule. A smoke run (--smoke) takes one seed and
+// EVOLUTE_STEPS 3.
 #include <chrono>
 #include <cstdio>
-#include <filesystem>
-#include <random>
 #include <string>
 #include <vector>
 
+#include "benchmarks/bench_options.h"
 #include "core/data/data_center.h"
 #include "core/data/database.h"
 #include "core/data/program_data.h"
@@ -23,6 +21,8 @@
 #include "core/strategy/strategy_evolution.h"
 #include "core/strategy/trader_individual.h"
 #include "core/strategy/training_cases.h"
+#include "tests/support/fixture_db.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -34,35 +34,14 @@ using Clock = std::chrono::steady_clock;
 
 double Seconds(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
 
-// A random walk of daily bars with a fixed seed.
-bool FillDatabase() {
-    std::mt19937 random(1106);
-    std::normal_distribution<double> step(0.0, 0.015);
-    std::uniform_real_distribution<double> range(0.0, 0.02);
-    std::uniform_int_distribution<int> volume(5000, 50000);
-    TransactionGuard transaction(g_Database);
-    double close = 10.0;
-    for (int i = 0; i < kBars; ++i) {
-        const double open = close;
-        close = open * (1.0 + step(random));
-        const double high = std::max(open, close) * (1.0 + range(random));
-        const double low = std::min(open, close) * (1.0 - range(random));
-        if (!g_Database.Run("INSERT INTO DAILY VALUES (?,?,?,?,?,?,?,?)",
-                            {std::string("SZ"), std::string("000001"), static_cast<std::int64_t>(20000101 + i), open,
-                             high, low, close, static_cast<double>(volume(random))}))
-            return false;
-    }
-    return transaction.Commit();
-}
-
-void SetUpContext() {
+void SetUpContext(int evolutionSteps) {
     StrategyContext& c = g_DataCenter.Context();
     const auto& dates = g_DataCenter.Dates();
     const int n = static_cast<int>(dates.size());
     c.trainingFirstDay = dates[n - kTrainingDays];
     c.trainingLastDay = dates[n - 1];
     c.verificationFirstDay = c.verificationLastDay = dates[n - 1];
-    c.evolutionSteps = 50;
+    c.evolutionSteps = evolutionSteps;
     c.minTrades = 10;
     c.maxTrades = 20;
     c.buyCharge = 0.001f;
@@ -104,7 +83,7 @@ public:
     void reportGeneration(GEP::Algorithm&, GEP::BasicIndividual&, std::uint32_t) override {}
 };
 
-void EvaluationOnly() {
+void EvaluationOnly(int genericRounds, int fastRounds) {
     GEP::setSeedSource([] { return 42u; });
     SetUpRuleEngine(g_DataCenter.Context());
     const auto cases = BuildTrainingCases();
@@ -123,8 +102,8 @@ void EvaluationOnly() {
         }
         return Seconds(start) / rounds;
     };
-    const double generic = time(nullptr, 20);
-    const double quick = time(fast.get(), 2000);
+    const double generic = time(nullptr, genericRounds);
+    const double quick = time(fast.get(), fastRounds);
     const double ruleDays = 100.0 * static_cast<double>(cases.size());
     std::printf("evaluation of one generation (100 rules x %zu days):\n", cases.size());
     std::printf("  generic %10.3f ms  %8.2f M rule-days/s\n", generic * 1e3, ruleDays / generic / 1e6);
@@ -135,17 +114,18 @@ void EvaluationOnly() {
 
 }  // namespace
 
-int main() {
-    const auto dir = std::filesystem::temp_directory_path() / ("evolution_bench_" + std::to_string(getpid()));
-    std::filesystem::create_directories(dir);
-    const auto previous = std::filesystem::current_path();
-    std::filesystem::current_path(dir);
+int main(int argc, char** argv) {
+    const bool smoke = bench::IsSmokeRun(argc, argv);
+    const int steps = smoke ? 3 : 50;
+    testsupport::TempDir dir;
+    testsupport::ScopedWorkingDir cwd(dir.path());
+    if (!testsupport::OpenFixtureDatabase()) return 1;
+    testsupport::AddDailyBars("SZ", "000001", testsupport::RandomWalkBarLines(kBars, 20000101, 1106));
     int status = 1;
-    if (data::OpenDatabase() && FillDatabase() && g_DataCenter.LoadStock("000001", "SZ") &&
-        static_cast<int>(g_DataCenter.Dates().size()) == kBars) {
-        SetUpContext();
-        std::printf("%d bars, %d training days, EVOLUTE_STEPS 50, population 100\n", kBars, kTrainingDays);
-        EvaluationOnly();
+    if (g_DataCenter.LoadStock("000001", "SZ") && static_cast<int>(g_DataCenter.Dates().size()) == kBars) {
+        SetUpContext(steps);
+        std::printf("%d bars, %d training days, EVOLUTE_STEPS %d, population 100\n", kBars, kTrainingDays, steps);
+        EvaluationOnly(smoke ? 1 : 20, smoke ? 10 : 2000);
         bool same = true;
         for (std::uint32_t seed : kSeeds) {
             const RunFigures generic = RunOnce(RuleEvaluation::Generic, seed);
@@ -162,16 +142,14 @@ int main() {
             const bool identical = generic.generations == fast.generations && generic.bestFitness == fast.bestFitness &&
                                    generic.genes == fast.genes;
             same = same && identical;
-            std::printf("  speed-up per generation %.1fx, runs %s\n",
-                        (generic.seconds / generic.generations) / (fast.seconds / fast.generations),
+            std::printf("  whole run %.0fx faster (goal 450x), runs %s\n", generic.seconds / fast.seconds,
                         identical ? "identical" : "DIFFER");
+            if (smoke) break;
         }
         status = same ? 0 : 2;
     } else {
         std::printf("could not set up the benchmark database\n");
     }
     g_Database.Close();
-    std::filesystem::current_path(previous);
-    std::filesystem::remove_all(dir);
     return status;
 }

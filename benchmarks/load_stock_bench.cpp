@@ -1,44 +1,38 @@
 // Times, in one run, the bare SQLite query for a stock's newest 1200 bars
 // against the whole CDataCenter::LoadStock (query, dividend adjustment,
 // seven indicator generators). Goal: LoadStock within 1.5x of the query.
+// The check: every load gives the newest 1200 bars. A smoke run (--smoke)
+// times three rounds.
 #include <sqlite3.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "benchmarks/bench_options.h"
 #include "core/data/data_center.h"
 #include "core/data/database.h"
 #include "core/data/program_data.h"
+#include "tests/support/fixture_db.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
 constexpr int kStoredBars = 1500;
 constexpr int kStocks = 20;
-constexpr int kRounds = 500;
 
 void FillDatabase() {
-    TransactionGuard transaction(g_Database);
+    const std::string bars = testsupport::MakeBarLines(kStoredBars, 19000101);
+    std::string dividends;
+    for (int d = 0; d < 12; ++d) dividends += std::to_string(19000115 + 100 * d) + " 1.0 0.5 1.2 0.3 5.0\n";
     for (int s = 0; s < kStocks; ++s) {
         const std::string code = std::to_string(600000 + s);
-        for (int i = 0; i < kStoredBars; ++i) {
-            const double close = 10.0 + (i % 40) * 0.1 + s * 0.01;
-            g_Database.Run("INSERT INTO DAILY VALUES (?,?,?,?,?,?,?,?)",
-                           {std::string("SS"), code, static_cast<std::int64_t>(19000101 + i), close - 0.05, close + 0.2,
-                            close - 0.2, close, static_cast<double>(10000 + (i % 7) * 1000)});
-        }
-        for (int d = 0; d < 12; ++d) {
-            g_Database.Run(
-                "INSERT INTO DIVIDEND VALUES (?,?,?,?,?,?,?,?)",
-                {std::string("SS"), code, static_cast<std::int64_t>(19000101 + 100 * d + 50), 1.0, 0.5, 1.2, 0.3, 5.0});
-        }
+        testsupport::AddDailyBars("SS", code, bars);
+        testsupport::AddDividends("SS", code, dividends);
     }
-    transaction.Commit();
 }
 
 // The same query as LoadStock, every value read, nothing else.
@@ -72,12 +66,11 @@ double Median(std::vector<double> times) {
 
 }  // namespace
 
-int main() {
-    const auto dir = std::filesystem::temp_directory_path() / ("load_stock_bench_" + std::to_string(getpid()));
-    std::filesystem::create_directories(dir);
-    const auto previous = std::filesystem::current_path();
-    std::filesystem::current_path(dir);
-    if (!data::OpenDatabase()) {
+int main(int argc, char** argv) {
+    const int rounds = bench::IsSmokeRun(argc, argv) ? 3 : 500;
+    testsupport::TempDir dir;
+    testsupport::ScopedWorkingDir cwd(dir.path());
+    if (!testsupport::OpenFixtureDatabase()) {
         std::printf("cannot create the benchmark database\n");
         return 1;
     }
@@ -88,7 +81,7 @@ int main() {
     BareQuery();  // warm the page cache for both
     // Interleaved, so both see the same machine load.
     std::vector<double> queryTimes, loadTimes, generateTimes;
-    for (int r = 0; r < kRounds; ++r) {
+    for (int r = 0; r < rounds; ++r) {
         queryTimes.push_back(Micros(BareQuery));
         loadTimes.push_back(Micros([&] { loaded = hub.LoadStock("600007", "SS") && loaded; }));
         generateTimes.push_back(Micros([&] { hub.ToggleAdjusted(); }));
@@ -103,7 +96,5 @@ int main() {
     std::printf("ratio:                  %8.2f (goal 1.50 or less)\n", load / query);
 
     g_Database.Close();
-    std::filesystem::current_path(previous);
-    std::filesystem::remove_all(dir);
-    return loaded ? 0 : 1;
+    return loaded && hub.Dates().size() == 1200 ? 0 : 1;
 }

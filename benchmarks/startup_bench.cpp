@@ -6,7 +6,8 @@
 // settings and helper library, the start page (its fixed one-second start,
 // the server check and the code update with their round trips), frame
 // creation and first paint. Goal: the program's own share, everything but
-// the one-second start and the two round trips, under 300 ms.
+// the one-second start and the two round trips, under 300 ms. The check:
+// every run reaches the first paint. A smoke run (--smoke) starts once.
 #include <curl/curl.h>
 #include <fcntl.h>
 #include <spawn.h>
@@ -30,6 +31,7 @@
 #include <string>
 #include <vector>
 
+#include "benchmarks/bench_options.h"
 #include "core/data/database.h"
 #include "core/data/program_data.h"
 #include "exchange/dialogs/startpage_dlg.h"
@@ -52,7 +54,6 @@ namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 constexpr int kFavourites = 20;
-constexpr int kRuns = 7;
 
 double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 double NowMs() { return Ms(Clock::now().time_since_epoch()); }
@@ -145,6 +146,7 @@ double Median(std::vector<double> values) {
 
 int main(int argc, char** argv) {
     if (argc == 3 && std::strcmp(argv[1], "--once") == 0) return RunOnce(1, argv, argv[2]);
+    const int runs = bench::IsSmokeRun(argc, argv) ? 1 : 7;
 
     testsupport::FakeDataServer server({}, std::chrono::minutes(30));
     const testsupport::FakeDataFixture fixture = sample::SampleFixture(server.Host());
@@ -157,7 +159,7 @@ int main(int argc, char** argv) {
 
     const std::string self = fs::read_symlink("/proc/self/exe").string();
     std::map<std::string, std::vector<double>> splits;
-    for (int run = 0; run < kRuns; ++run) {
+    for (int run = 0; run < runs; ++run) {
         const fs::path dir = work / ("run" + std::to_string(run));
         fs::copy(work / "template", dir, fs::copy_options::recursive);
         fs::create_directories(dir / "xdg");
@@ -197,6 +199,10 @@ int main(int argc, char** argv) {
             const auto tab = line.find('\t');
             t[line.substr(0, tab)] = std::atof(line.c_str() + tab + 1);
         }
+        if (t.count("first paint") == 0) {
+            std::fprintf(stderr, "run %d did not reach the first paint\n", run);
+            return 1;
+        }
         const double pageShown = t["start page shown"];
         splits["process start to main"].push_back(t["main"] - spawnAt);
         splits["database open"].push_back(t["database"] - t["main"]);
@@ -209,7 +215,7 @@ int main(int argc, char** argv) {
     }
 
     std::printf("start-up against the sample server on loopback, %d favourites up to date, median of %d runs\n",
-                kFavourites, kRuns);
+                kFavourites, runs);
     for (const char* name :
          {"process start to main", "database open", "settings, run parameters, helper library",
           "start page: fixed one-second start + server check", "start page: code update, nothing to download",
@@ -218,7 +224,7 @@ int main(int argc, char** argv) {
     // The program's own share: all but the fixed start and the two round trips
     // (the check and code update each count as one round trip here).
     std::vector<double> own;
-    for (int run = 0; run < kRuns; ++run)
+    for (int run = 0; run < runs; ++run)
         own.push_back(splits["total"][run] - splits["start page: fixed one-second start + server check"][run] -
                       splits["start page: code update, nothing to download"][run]);
     std::printf("  %-52s %8.1f ms (goal: under 300 ms)\n", "program's own share", Median(own));

@@ -1,7 +1,8 @@
 // Exports 1000 stored strategies with 40 trades each into a strategy file
 // and imports that file into an empty database, and sets the time per
 // strategy of each way against a bare loop of the same inserts in one
-// transaction.
+// transaction. The checks: the export lists and the import stores every
+// strategy and trade. A smoke run (--smoke) takes 10 strategies, one round.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -10,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "benchmarks/bench_options.h"
 #include "core/data/database.h"
 #include "core/data/gene_codec.h"
 #include "core/data/gene_letters.h"
@@ -24,9 +26,9 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr int kStrategies = 1000;
+int g_strategies = 1000;
 constexpr int kTrades = 40;
-constexpr int kRounds = 5;
+int g_rounds = 5;
 constexpr int kVersion = 1106;
 
 const std::string kOp = "abcAdeBfgChijAklBmnCopqrstuAaBbCcAdBeCfAgBhCiAjBkClAmBnCoApBqCrAsBtCu";
@@ -69,7 +71,7 @@ void BareInserts() {
         return s;
     }());
     TransactionGuard transaction(g_Database);
-    for (int s = 0; s < kStrategies; ++s) {
+    for (int s = 0; s < g_strategies; ++s) {
         const std::string code = Code(s);
         g_Database.Run("DELETE FROM SECRET WHERE MARKET = ? AND CODE = ? AND VRSN = ?",
                        {std::string("SS"), code, std::int64_t{kVersion}});
@@ -92,48 +94,53 @@ void BareInserts() {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    if (bench::IsSmokeRun(argc, argv)) {
+        g_strategies = 10;
+        g_rounds = 1;
+    }
     data::ReadVersionInfo();
     testsupport::TempDir dir;
     const std::string file = (dir / "bench.opx").string();
 
     std::vector<double> bare, exporting, importing;
-    for (int round = 0; round < kRounds; ++round) {
+    for (int round = 0; round < g_rounds; ++round) {
         // The source: the bare loop's rows, with the stock names the export joins.
         OpenEmpty(dir, "source");
         bare.push_back(Milliseconds(BareInserts));
         std::string codes;
-        for (int s = 0; s < kStrategies; ++s) codes += "SS " + Code(s) + " 股票" + std::to_string(s) + " GP 1\n";
+        for (int s = 0; s < g_strategies; ++s) codes += "SS " + Code(s) + " 股票" + std::to_string(s) + " GP 1\n";
         testsupport::AddStockCodes(codes);
 
         exporting.push_back(Milliseconds([&] {
             auto records = opx::ReadStoredStrategies(kVersion);
             for (auto& r : records) r.checked = 1;
-            if (records.size() != kStrategies || !opx::ExportStrategies(records, file, [](const std::string&) {}))
+            if (records.size() != std::size_t(g_strategies) ||
+                !opx::ExportStrategies(records, file, [](const std::string&) {}))
                 std::abort();
         }));
 
         OpenEmpty(dir, "target");
         importing.push_back(Milliseconds([&] {
             auto records = opx::ReadFile(file);
-            if (!records || records->size() != kStrategies) std::abort();
+            if (!records || records->size() != std::size_t(g_strategies)) std::abort();
             auto request = std::make_unique<opx::ImportRequest>();
             request->records = std::move(*records);
             for (auto& r : request->records) r.checked = 1;
             opx::ImportThreadProc(std::move(request));  // no window: reports go nowhere
         }));
         auto stored = g_Database.QueryText("SELECT COUNT(*) FROM TRADELOG");
-        if (!stored || (*stored)[0][0] != std::to_string(kStrategies * kTrades)) std::abort();
+        if (!stored || (*stored)[0][0] != std::to_string(g_strategies * kTrades)) std::abort();
     }
     g_Database.Close();
 
     const double b = Median(bare), e = Median(exporting), i = Median(importing);
-    std::printf("strategy files: %d strategies of %d trades, median of %d rounds\n", kStrategies, kTrades, kRounds);
-    std::printf("  bare inserts in one transaction  %8.1f ms  %7.3f ms per strategy\n", b, b / kStrategies);
+    std::printf("strategy files: %d strategies of %d trades, median of %d rounds\n", g_strategies, kTrades, g_rounds);
+    std::printf("  bare inserts in one transaction  %8.1f ms  %7.3f ms per strategy\n", b, b / g_strategies);
     std::printf("  export (list, script, file)      %8.1f ms  %7.3f ms per strategy  (%.2fx bare)\n", e,
-                e / kStrategies, e / b);
+                e / g_strategies, e / b);
     std::printf("  import (parse, a transaction     %8.1f ms  %7.3f ms per strategy  (%.2fx bare)\n", i,
-                i / kStrategies, i / b);
+                i / g_strategies, i / b);
     std::printf("          for each strategy)\n");
     return 0;
 }

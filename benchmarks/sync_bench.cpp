@@ -1,7 +1,8 @@
 // Synchronises 20 stocks of 1200 bars each from the fake data server on
 // loopback and sets the time of the whole download (fetch, parse, store)
 // against only fetching and parsing the same answers. Goal: storing adds at
-// most 50% to fetch + parse.
+// most 50% to fetch + parse. The check: every round stores each row it
+// parsed. A smoke run (--smoke) takes two stocks of 50 bars, one round.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -10,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "benchmarks/bench_options.h"
 #include "core/data/database.h"
 #include "core/data/program_data.h"
 #include "core/data/settings.h"
@@ -28,19 +30,19 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr int kStocks = 20;
-constexpr int kBars = 1200;
+int g_stocks = 20;
+int g_bars = 1200;
 constexpr int kDividends = 12;
-constexpr int kRounds = 7;
+int g_rounds = 7;
 
 std::string Code(int s) { return std::to_string(600000 + s); }
 
 testsupport::FakeDataFixture MakeFixture() {
     testsupport::FakeDataFixture fixture;
     fixture.latestClose = 20991231;
-    for (int s = 0; s < kStocks; ++s) {
+    for (int s = 0; s < g_stocks; ++s) {
         const std::string key = "SS" + Code(s);
-        fixture.daily[key] = testsupport::ParseBars(testsupport::MakeBarLines(kBars, 20000101));
+        fixture.daily[key] = testsupport::ParseBars(testsupport::MakeBarLines(g_bars, 20000101));
         std::string events;
         for (int d = 0; d < kDividends; ++d)
             events += std::to_string(20000115 + 10000 * (d / 2) + 600 * (d % 2)) + " 1 0.5 1.2 0.3 5\n";
@@ -63,7 +65,7 @@ double Median(std::vector<double> values) {
 // Both answers of every stock fetched and parsed into rows, nothing stored.
 std::size_t FetchAndParse(const std::string& host) {
     std::size_t rows = 0;
-    for (int s = 0; s < kStocks; ++s) {
+    for (int s = 0; s < g_stocks; ++s) {
         for (const auto* shape : {&exchange::kDividendAnswer, &exchange::kDailyAnswer}) {
             const std::string url =
                 shape == &exchange::kDailyAnswer
@@ -82,7 +84,7 @@ std::size_t FetchAndParse(const std::string& host) {
 void Synchronise() {
     auto* request = new exchange::SyncRequest;
     request->version = data::GetVersionNumber();
-    for (int s = 0; s < kStocks; ++s) request->items.push_back({"SS", Code(s), "", 0, exchange::kOpenEndDate});
+    for (int s = 0; s < g_stocks; ++s) request->items.push_back({"SS", Code(s), "", 0, exchange::kOpenEndDate});
     exchange::DataSyncThreadProc(request);  // frees the undelivered request
 }
 
@@ -91,15 +93,20 @@ std::size_t StoredRows() {
     return rows && !rows->empty() && (*rows)[0][0] ? std::stoul(*(*rows)[0][0]) : 0;
 }
 
-void Measure(const std::string& host, const char* title) {
+// false when a round stored other rows than it parsed.
+bool Measure(const std::string& host, const char* title) {
     std::vector<double> parseTimes, syncTimes;
     std::size_t parsed = 0, stored = 0;
-    for (int round = 0; round < kRounds; ++round) {
+    for (int round = 0; round < g_rounds; ++round) {
         parseTimes.push_back(Milliseconds([&] { parsed = FetchAndParse(host); }));
         g_Database.Exec("DELETE FROM DAILY");
         g_Database.Exec("DELETE FROM DIVIDEND");
         syncTimes.push_back(Milliseconds(Synchronise));
         stored = StoredRows();
+        if (stored != parsed || parsed != std::size_t(g_stocks) * (g_bars + kDividends)) {
+            std::printf("%s: %zu rows parsed, %zu stored\n", title, parsed, stored);
+            return false;
+        }
     }
     const double parse = Median(parseTimes), sync = Median(syncTimes);
     std::printf("%s:\n", title);
@@ -107,11 +114,17 @@ void Measure(const std::string& host, const char* title) {
     std::printf("  fetch + parse + store:  %8.1f ms  (%zu rows stored, %.0f rows/s)\n", sync, stored,
                 stored / (sync / 1000.0));
     std::printf("  storing adds %.0f%% (goal: at most 50%%)\n", 100.0 * (sync - parse) / parse);
+    return true;
 }
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    if (bench::IsSmokeRun(argc, argv)) {
+        g_stocks = 2;
+        g_bars = 50;
+        g_rounds = 1;
+    }
     testsupport::TempDir dir;
     testsupport::ScopedWorkingDir cwd(dir.path());
     data::ReadVersionInfo();
@@ -124,12 +137,12 @@ int main() {
     testsupport::FakeDataServer server(MakeFixture(), std::chrono::minutes(10));
     g_Settings.Replace({{"HOST", server.Host()}});
 
-    std::printf("%d stocks x %d bars + %d dividends, median of %d rounds\n", kStocks, kBars, kDividends, kRounds);
-    Measure(server.Host(), "database as configured");
+    std::printf("%d stocks x %d bars + %d dividends, median of %d rounds\n", g_stocks, g_bars, kDividends, g_rounds);
+    bool stored = Measure(server.Host(), "database as configured");
     // Where the rest goes: the same with the commits' disk syncs left out.
     g_Database.Exec("PRAGMA synchronous = OFF");
-    Measure(server.Host(), "without disk syncs");
+    stored = Measure(server.Host(), "without disk syncs") && stored;
     fetch::FreeHelperLibrary();
     g_Database.Close();
-    return 0;
+    return stored ? 0 : 1;
 }

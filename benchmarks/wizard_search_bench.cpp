@@ -3,9 +3,10 @@
 // worker alone on the same stock and seed. Goals: the window's share
 // (reports, copies, repaints) adds at most 50% to the engine's run, and the
 // page stays responsive: the longest gap between two handled user events
-// during the run is reported.
+// during the run is reported. The check: the wizard's search gives the
+// engine's rule. A smoke run (--smoke) takes one seed, once, with
+// EVOLUTE_STEPS 3, and leaves the share goal unchecked.
 #include <time.h>
-#include <unistd.h>
 
 #include <QApplication>
 #include <QEventLoop>
@@ -17,12 +18,11 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
-#include <filesystem>
 #include <mutex>
-#include <random>
 #include <thread>
 #include <vector>
 
+#include "benchmarks/bench_options.h"
 #include "core/data/data_center.h"
 #include "core/data/database.h"
 #include "core/data/program_data.h"
@@ -32,6 +32,8 @@
 #include "core/wizard/report_page.h"
 #include "core/wizard/skynet_page.h"
 #include "core/wizard/time_range_page.h"
+#include "tests/support/fixture_db.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -40,27 +42,6 @@ const std::uint32_t kSeeds[] = {42u, 7u, 2024u};
 
 using Clock = std::chrono::steady_clock;
 double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
-
-// A random walk of daily bars with a fixed seed.
-bool FillDatabase() {
-    std::mt19937 random(1106);
-    std::normal_distribution<double> step(0.0, 0.015);
-    std::uniform_real_distribution<double> range(0.0, 0.02);
-    std::uniform_int_distribution<int> volume(5000, 50000);
-    TransactionGuard transaction(g_Database);
-    double close = 10.0;
-    for (int i = 0; i < kBars; ++i) {
-        const double open = close;
-        close = open * (1.0 + step(random));
-        const double high = std::max(open, close) * (1.0 + range(random));
-        const double low = std::min(open, close) * (1.0 - range(random));
-        if (!g_Database.Run("INSERT INTO DAILY VALUES (?,?,?,?,?,?,?,?)",
-                            {std::string("SZ"), std::string("000001"), static_cast<std::int64_t>(20000101 + i), open,
-                             high, low, close, static_cast<double>(volume(random))}))
-            return false;
-    }
-    return transaction.Commit();
-}
 
 void Seed(std::uint32_t seed) {
     GEP::resetRandomEngines();
@@ -217,35 +198,37 @@ Run Median(int times, F run) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    const bool smoke = bench::IsSmokeRun(argc, argv);
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    const auto dir = std::filesystem::temp_directory_path() / ("wizard_search_bench_" + std::to_string(getpid()));
-    std::filesystem::create_directories(dir);
-    const auto previous = std::filesystem::current_path();
-    std::filesystem::current_path(dir);
+    testsupport::TempDir dir;
+    testsupport::ScopedWorkingDir cwd(dir.path());
     data::ReadVersionInfo();
     int status = 1;
-    if (data::OpenDatabase() && FillDatabase() && g_DataCenter.LoadStock("000001", "SZ") &&
-        static_cast<int>(g_DataCenter.Dates().size()) == kBars) {
+    if (testsupport::OpenFixtureDatabase()) {
+        testsupport::AddDailyBars("SZ", "000001", testsupport::RandomWalkBarLines(kBars, 20000101, 1106));
+    }
+    if (g_DataCenter.LoadStock("000001", "SZ") && static_cast<int>(g_DataCenter.Dates().size()) == kBars) {
         StrategyContext& c = g_DataCenter.Context();
-        c.evolutionSteps = 50;
+        c.evolutionSteps = smoke ? 3 : 50;
         c.evolutionDays = 960;
         c.minTrades = 10;
         c.maxTrades = 20;
         c.buyCharge = 0.001f;
         c.sellCharge = 0.002f;
-        std::printf("%d bars, %d training days, EVOLUTE_STEPS 50; wizard offscreen with real pages\n", kBars,
-                    c.evolutionDays);
+        std::printf("%d bars, %d training days, EVOLUTE_STEPS %d; wizard offscreen with real pages\n", kBars,
+                    c.evolutionDays, c.evolutionSteps);
         double worstShare = 0;
         double worstWall = 0;
         double worstGap = 0;
         bool same = true;
         Wizard dialog;
         for (std::uint32_t seed : kSeeds) {
-            // Medians of five, as the machine may be busy with other work.
-            const Run engine = Median(9, [&] { return EngineRun(seed); });
-            Run wizard = Median(9, [&] { return dialog.Search(seed, false); });
-            const Run withUser = Median(5, [&] { return dialog.Search(seed, true); });
+            // Medians of nine, as the machine may be busy with other work.
+            const int times = smoke ? 1 : 9;
+            const Run engine = Median(times, [&] { return EngineRun(seed); });
+            Run wizard = Median(times, [&] { return dialog.Search(seed, false); });
+            const Run withUser = Median(smoke ? 1 : 5, [&] { return dialog.Search(seed, true); });
             wizard.longestGap = withUser.longestGap;
             wizard.handledEvents = withUser.handledEvents;
             // The window's own work on its thread, and what the whole search
@@ -263,17 +246,16 @@ int main(int argc, char** argv) {
                 seed, engine.generations, engine.seconds * 1e3, wizard.seconds * 1e3, wallShare * 100,
                 wizard.windowCpuSeconds * 1e3, share * 100, wizard.handledEvents, wizard.longestGap * 1e3,
                 identical ? "identical" : "DIFFER");
+            if (smoke) break;
         }
         std::printf(
             "worst window share %.1f%% of the engine's run (goal at most 50%%); whole search at worst "
             "%+.1f%% over the engine alone; longest gap between user events %.1f ms\n",
             worstShare * 100, worstWall * 100, worstGap * 1e3);
-        status = same && worstShare <= 0.5 ? 0 : 2;
+        status = same && (smoke || worstShare <= 0.5) ? 0 : 2;
     } else {
         std::printf("could not set up the benchmark database\n");
     }
     g_Database.Close();
-    std::filesystem::current_path(previous);
-    std::filesystem::remove_all(dir);
     return status;
 }

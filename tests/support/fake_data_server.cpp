@@ -80,15 +80,7 @@ std::map<std::string, std::string> ParseQuery(const std::string& query) {
 }
 
 std::vector<FakeBar> ParseBars(const std::string& lines) {
-    std::vector<FakeBar> bars;
-    std::istringstream in(lines);
-    std::string line;
-    while (std::getline(in, line)) {
-        std::istringstream fields(line);
-        FakeBar bar;
-        if (fields >> bar.date >> bar.open >> bar.high >> bar.low >> bar.close >> bar.volume) bars.push_back(bar);
-    }
-    return bars;
+    return ParseBarLines(lines).value_or(std::vector<FakeBar>{});
 }
 
 std::vector<FakeDividend> ParseDividends(const std::string& lines) {

@@ -12,14 +12,12 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/bar_lines.h"
 #include "tests/support/http_test_server.h"
 
 namespace testsupport {
 
-struct FakeBar {
-    int date = 0;
-    std::string open, high, low, close, volume;  // as the server writes them
-};
+using FakeBar = BarLine;  // the values as the server writes them
 
 struct FakeDividend {
     int date = 0;
@@ -62,7 +60,8 @@ struct FakeDataFixture {
     std::map<std::string, FakePool> pools;  // key modl ("vpool")
 };
 
-// Bars from text, one a line: "20240102 10.00 10.50 9.80 10.20 12000".
+// Bars from text, one a line: "20240102 10.00 10.50 9.80 10.20 12000"; none
+// when a line is not a bar.
 std::vector<FakeBar> ParseBars(const std::string& lines);
 // Dividends from text, one a line: "date songgu zhuanzheng paixi peigu ppeigu".
 std::vector<FakeDividend> ParseDividends(const std::string& lines);

@@ -2,29 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <random>
 #include <sstream>
 #include <vector>
 
 #include "core/data/program_data.h"
 #include "platform/c_numbers.h"
+#include "tests/support/bar_lines.h"
 
 namespace testsupport {
 
 namespace {
-
-std::vector<std::vector<std::string>> Words(std::string_view lines) {
-    std::vector<std::vector<std::string>> out;
-    std::istringstream in{std::string(lines)};
-    std::string line;
-    while (std::getline(in, line)) {
-        std::istringstream words(line);
-        std::vector<std::string> row;
-        for (std::string w; words >> w;) row.push_back(w);
-        if (!row.empty()) out.push_back(std::move(row));
-    }
-    return out;
-}
 
 SqlValue Number(const std::string& word) {
     if (word == "-") return nullptr;
@@ -44,10 +34,11 @@ bool OpenFixtureDatabase() { return data::OpenDatabase(); }
 
 void AddDailyBars(const std::string& market, const std::string& code, std::string_view lines) {
     std::vector<std::vector<SqlValue>> rows;
-    for (const auto& w : Words(lines)) {
-        ASSERT_EQ(w.size(), 6u) << "bar line needs date open high low close volume";
-        rows.push_back({market, code, static_cast<std::int64_t>(platform::TextToInt(w[0])), Number(w[1]), Number(w[2]),
-                        Number(w[3]), Number(w[4]), Number(w[5])});
+    const auto bars = ParseBarLines(lines);
+    ASSERT_TRUE(bars) << "a bar line needs date open high low close volume";
+    for (const auto& b : *bars) {
+        rows.push_back({market, code, static_cast<std::int64_t>(b.date), Number(b.open), Number(b.high), Number(b.low),
+                        Number(b.close), Number(b.volume)});
     }
     Insert("INSERT INTO DAILY (MARKET, CODE, DDATE, DOPEN, DHIGH, DLOW, DCLOSE, VOLUME) VALUES (?,?,?,?,?,?,?,?)",
            rows);
@@ -55,7 +46,7 @@ void AddDailyBars(const std::string& market, const std::string& code, std::strin
 
 void AddDividends(const std::string& market, const std::string& code, std::string_view lines) {
     std::vector<std::vector<SqlValue>> rows;
-    for (const auto& w : Words(lines)) {
+    for (const auto& w : SplitWords(lines)) {
         ASSERT_EQ(w.size(), 6u) << "dividend line needs date songgu zhuanzheng paixi peigu ppeigu";
         rows.push_back({market, code, static_cast<std::int64_t>(platform::TextToInt(w[0])), Number(w[1]), Number(w[2]),
                         Number(w[3]), Number(w[4]), Number(w[5])});
@@ -69,7 +60,7 @@ void AddDividends(const std::string& market, const std::string& code, std::strin
 void AddStockCodes(std::string_view lines) {
     std::vector<std::vector<SqlValue>> rows;
     std::int64_t n = 0;
-    for (const auto& w : Words(lines)) {
+    for (const auto& w : SplitWords(lines)) {
         ASSERT_EQ(w.size(), 5u) << "code line needs market code abbreviation pinyin ptype";
         rows.push_back({++n, w[0], w[1], w[2], w[3], static_cast<std::int64_t>(platform::TextToInt(w[4]))});
     }
@@ -121,6 +112,35 @@ std::vector<std::string> QueryLines(Database& db, const std::string& sql) {
         out.push_back(line);
     }
     return out;
+}
+
+std::string RandomWalkBarLines(int count, int firstDate, unsigned seed) {
+    std::mt19937 random(seed);
+    std::normal_distribution<double> step(0.0, 0.015);
+    std::uniform_real_distribution<double> range(0.0, 0.02);
+    std::uniform_int_distribution<int> volume(5000, 50000);
+    std::string out;
+    double close = 10.0;
+    for (int i = 0; i < count; ++i) {
+        const double open = close;
+        close = open * (1.0 + step(random));
+        const double high = std::max(open, close) * (1.0 + range(random));
+        const double low = std::min(open, close) * (1.0 - range(random));
+        out +=
+            platform::CFormat("%d %.17g %.17g %.17g %.17g %d\n", firstDate + i, open, high, low, close, volume(random));
+    }
+    return out;
+}
+
+std::string DriftingSawToothBarLines(int count) {
+    std::string lines;
+    for (int i = 0; i < count; ++i) {
+        const double close = 10.0 + (i % 40) * 0.1 + i * 0.002;
+        const int date = 20200101 + (i / 20) % 12 * 100 + (i / 240) * 10000 + i % 20;
+        lines += platform::CFormat("%d %.17g %.17g %.17g %.17g %d\n", date, close - (i % 3 - 1) * 0.05, close + 0.2,
+                                   close - 0.2, close, 10000 + (i % 7) * 1000);
+    }
+    return lines;
 }
 
 }  // namespace testsupport

@@ -47,4 +47,13 @@ std::vector<std::string> QueryLines(Database& db, const std::string& sql);
 // lines; prices move in a slow saw-tooth so indicators have something to do.
 std::string MakeBarLines(int count, int firstDate);
 
+// count bars of a random walk with a fixed seed (steps of 1.5% spread), the
+// dates firstDate + i, every value written so that it reads back exactly;
+// AddDailyBars lines for benchmarks whose figures need a market that moves.
+std::string RandomWalkBarLines(int count, int firstDate, unsigned seed);
+
+// count bars of a saw-tooth with a slow drift from 2020-01-01, crossing month
+// and year ends; AddDailyBars lines for the chart benchmarks.
+std::string DriftingSawToothBarLines(int count);
+
 }  // namespace testsupport

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "core/data/data_center.h"
 #include "tests/core/data/data_center_fixture.h"
+#include "tests/support/bar_lines.h"
 
 using testsupport::AddDailyBars;
 using testsupport::AddStockCodes;
@@ -29,8 +29,9 @@ TEST_F(DataCenterTest, LoadsNewest1200BarsOldestFirst) {
     ASSERT_EQ(hub.Dates().size(), 1200u);
     // Dates come from the same lines: the first 300 are left out.
     std::vector<int> want;
-    std::istringstream in(lines);
-    for (std::string line; std::getline(in, line);) want.push_back(std::stoi(line.substr(0, 8)));
+    const auto bars = testsupport::ParseBarLines(lines);
+    ASSERT_TRUE(bars);
+    for (const auto& bar : *bars) want.push_back(bar.date);
     EXPECT_EQ(hub.Dates(), std::vector<int>(want.end() - 1200, want.end()));
     for (const BarSeries* s : {&hub.Shown(), &hub.Raw(), &hub.Adjusted()}) {
         for (const auto* v : {&s->open, &s->high, &s->low, &s->close, &s->volume}) EXPECT_EQ(v->size(), 1200u);
