@@ -1,5 +1,6 @@
 // The helper library: its file name, the two texts shown when it cannot be
-// used, and the page fetch through its GetHtml3.
+// used (they name the file this program loads), and the page fetch through
+// its GetHtml3.
 #pragma once
 
 #include <string>
@@ -8,8 +9,8 @@ namespace fetch {
 
 inline constexpr char kHelperLibraryFile[] = "libquessa.so";
 inline constexpr char kHelperFunctionName[] = "GetHtml3";
-inline constexpr char kHelperMissingText[] = "程序找不到动态链接库quessa.dll！";
-inline constexpr char kHelperFunctionMissingText[] = "动态链接库quessa.dll中找不到相应函数！";
+inline constexpr char kHelperMissingText[] = "程序找不到动态链接库libquessa.so！";
+inline constexpr char kHelperFunctionMissingText[] = "动态链接库libquessa.so中找不到相应函数！";
 
 // The page buffer of one fetch: 2 MiB, zero-filled on every call.
 inline constexpr int kPageBufferSize = 2 * 1024 * 1024;

@@ -46,7 +46,7 @@ protected:
 TEST_F(HelperLibraryTest, MissingLibraryOrFunctionEndsWithItsText) {
     testsupport::TempDir empty;
     EXPECT_FALSE(LoadFrom(empty.path()));
-    EXPECT_EQ(messages_.ShownTexts(), std::vector<std::string>{"程序找不到动态链接库quessa.dll！"});
+    EXPECT_EQ(messages_.ShownTexts(), std::vector<std::string>{"程序找不到动态链接库libquessa.so！"});
 
     // The working directory is never searched.
     testsupport::ScopedWorkingDir cwd(QUESSA_DIR);
@@ -56,7 +56,7 @@ TEST_F(HelperLibraryTest, MissingLibraryOrFunctionEndsWithItsText) {
 
     messages_.Clear();
     EXPECT_FALSE(LoadFrom(NO_EXPORT_DIR));
-    EXPECT_EQ(messages_.ShownTexts(), std::vector<std::string>{"动态链接库quessa.dll中找不到相应函数！"});
+    EXPECT_EQ(messages_.ShownTexts(), std::vector<std::string>{"动态链接库libquessa.so中找不到相应函数！"});
 }
 
 TEST_F(HelperLibraryTest, FetchesAnswersThroughTheLibrary) {
