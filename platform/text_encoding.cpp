@@ -65,10 +65,17 @@ std::size_t SequenceLength(std::string_view text, std::size_t i) {
     std::size_t n;
     std::uint32_t cp;
     if (c < 0x80) return 1;
-    if ((c & 0xE0) == 0xC0) { n = 2; cp = c & 0x1F; }
-    else if ((c & 0xF0) == 0xE0) { n = 3; cp = c & 0x0F; }
-    else if ((c & 0xF8) == 0xF0) { n = 4; cp = c & 0x07; }
-    else return 0;
+    if ((c & 0xE0) == 0xC0) {
+        n = 2;
+        cp = c & 0x1F;
+    } else if ((c & 0xF0) == 0xE0) {
+        n = 3;
+        cp = c & 0x0F;
+    } else if ((c & 0xF8) == 0xF0) {
+        n = 4;
+        cp = c & 0x07;
+    } else
+        return 0;
     if (i + n > text.size()) return 0;
     for (std::size_t k = 1; k < n; ++k) {
         if ((b(i + k) & 0xC0) != 0x80) return 0;
@@ -98,6 +105,16 @@ std::string GbkToUtf8Lossy(std::string_view gbk) { return Convert("UTF-8", "GBK"
 std::optional<std::string> Utf8ToGbk(std::string_view utf8) {
     if (!IsValidUtf8(utf8) || HoldsTagCharacter(utf8)) return std::nullopt;
     return Convert("GBK", "UTF-8", utf8);
+}
+
+std::optional<char32_t> DecodeUtf8(std::string_view text, std::size_t& i) {
+    const std::size_t n = i < text.size() ? SequenceLength(text, i) : 0;
+    if (n == 0) return std::nullopt;
+    static constexpr std::uint8_t kLeadBits[5] = {0, 0x7F, 0x1F, 0x0F, 0x07};
+    char32_t cp = static_cast<std::uint8_t>(text[i]) & kLeadBits[n];
+    for (std::size_t k = 1; k < n; ++k) cp = (cp << 6) | (static_cast<std::uint8_t>(text[i + k]) & 0x3F);
+    i += n;
+    return cp;
 }
 
 bool IsValidUtf8(std::string_view text) {

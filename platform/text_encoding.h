@@ -22,6 +22,10 @@ std::string GbkToUtf8Lossy(std::string_view gbk);
 
 bool IsValidUtf8(std::string_view text);
 
+// The code point of the UTF-8 sequence at text[i], moving i past it; nullopt,
+// i unchanged, on a malformed, cut-off, overlong or surrogate sequence.
+std::optional<char32_t> DecodeUtf8(std::string_view text, std::size_t& i);
+
 // Number of whole UTF-8 characters (code points); invalid input counts bytes.
 std::size_t Utf8Length(std::string_view text);
 

@@ -76,7 +76,7 @@ const char* const kSchemaStatements[] = {
     "PRIMARY KEY (ADDR))",
 };
 
-// Files of the Windows version hold GBK texts; ours hold UTF-8. The mark
+// Older database files hold GBK texts; this program writes UTF-8. The mark
 // in PRAGMA user_version says a file's texts have been converted.
 constexpr int kUtf8TextsMark = 1;
 

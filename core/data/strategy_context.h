@@ -63,4 +63,7 @@ struct StrategyContext {
 
     // Empties the trade list and the progress before a run.
     void ResetForEvolution();
+    // Every member back to the value above (no report target, not running),
+    // for whoever needs a fresh context, such as a test between cases.
+    void ResetToDefaults();
 };

@@ -10,8 +10,8 @@
 
 namespace GEP {
 
-// The standard adaptor bases (binary_function, unary_function) are gone from
-// C++17; the bases keep their argument and result type names instead.
+// The bases name their argument and result types themselves, as the
+// standard function adaptors expect.
 template <typename T>
 struct twoArg {
     using first_argument_type = T;

@@ -14,13 +14,13 @@ TEST(TextEncoding, GbkRoundTrip) {
 }
 
 TEST(TextEncoding, InvalidInputGivesNothing) {
-    EXPECT_FALSE(GbkToUtf8("\xC6").has_value());        // truncated double byte
-    EXPECT_FALSE(Utf8ToGbk("\xE6\xB5").has_value());    // truncated UTF-8
-    EXPECT_FALSE(Utf8ToGbk("😀").has_value());          // no GBK form
+    EXPECT_FALSE(GbkToUtf8("\xC6").has_value());      // truncated double byte
+    EXPECT_FALSE(Utf8ToGbk("\xE6\xB5").has_value());  // truncated UTF-8
+    EXPECT_FALSE(Utf8ToGbk("😀").has_value());         // no GBK form
     // Tag characters, which iconv drops without an error: a loss is a failure.
-    EXPECT_FALSE(Utf8ToGbk("\xF3\xA0\x80\x80").has_value());  // U+E0000
+    EXPECT_FALSE(Utf8ToGbk("\xF3\xA0\x80\x80").has_value());    // U+E0000
     EXPECT_FALSE(Utf8ToGbk("a\xF3\xA0\x81\xBFz").has_value());  // U+E007F
-    EXPECT_EQ(Utf8ToGbk("\xF3\xA0\x82\x80"), std::nullopt);  // U+E0080, no GBK form either
+    EXPECT_EQ(Utf8ToGbk("\xF3\xA0\x82\x80"), std::nullopt);     // U+E0080, no GBK form either
 }
 
 // A broken byte costs one character, as the system's code page decodes,
@@ -50,15 +50,19 @@ TEST(TextEncoding, LossyGbkKeepsTheRest) {
 }
 
 TEST(TextEncoding, Utf8Validation) {
-    struct Case { const char* name; std::string text; bool valid; };
+    struct Case {
+        const char* name;
+        std::string text;
+        bool valid;
+    };
     const Case cases[] = {
         // name            text                 valid
-        {"ascii",          "abc",               true},
-        {"chinese",        "买入",              true},
-        {"gbk bytes",      "\xC2\xF2\xC8\xEB",  false},
-        {"overlong slash", "\xC0\xAF",          false},
-        {"surrogate",      "\xED\xA0\x80",      false},
-        {"cut sequence",   "\xE4\xB9",          false},
+        {"ascii", "abc", true},
+        {"chinese", "买入", true},
+        {"gbk bytes", "\xC2\xF2\xC8\xEB", false},
+        {"overlong slash", "\xC0\xAF", false},
+        {"surrogate", "\xED\xA0\x80", false},
+        {"cut sequence", "\xE4\xB9", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -70,4 +74,32 @@ TEST(TextEncoding, PrefixCountsCharacters) {
     EXPECT_EQ(Utf8Length("买入ab"), 4u);
     EXPECT_EQ(Utf8Prefix("买入ab", 1), "买");
     EXPECT_EQ(Utf8Prefix("ab", 10), "ab");
+}
+
+TEST(TextEncoding, DecodesOneCharacterAtATime) {
+    struct Case {
+        const char* name;
+        std::string text;
+        std::optional<char32_t> want;
+        std::size_t next;  // i afterwards
+    };
+    const Case cases[] = {
+        // name              text                  code point        i
+        {"ascii", "Az", U'A', 1},
+        {"two bytes", "\xC3\xA9", U'\u00E9', 2},
+        {"three bytes", "浦发", U'浦', 3},
+        {"four bytes", "😀", U'\U0001F600', 4},
+        {"overlong slash", "\xC0\xAF", std::nullopt, 0},
+        {"surrogate", "\xED\xA0\x80", std::nullopt, 0},
+        {"cut off", "\xE6\xB5", std::nullopt, 0},
+        {"past U+10FFFF", "\xF4\x90\x80\x80", std::nullopt, 0},
+        {"stray continuation", "\x80", std::nullopt, 0},
+        {"empty", "", std::nullopt, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::size_t i = 0;
+        EXPECT_EQ(DecodeUtf8(c.text, i), c.want);
+        EXPECT_EQ(i, c.next);
+    }
 }

@@ -71,7 +71,7 @@ TEST_F(AppDataTest, NewFileGetsTheExactSchema) {
     EXPECT_TRUE(messages.Shown().empty());
 }
 
-// The schema of the Windows version before the training interval existed.
+// The schema of older database files, before the training interval existed.
 constexpr char kOldSchema[] =
     "CREATE TABLE SECRET (MARKET varchar(16) NOT NULL, CODE varchar(16) NOT NULL, VRSN int(11) NULL, "
     "NUMS int NULL, LENG int NULL, GENE BLOB NULL, CRPT varchar(1024) NULL, UDAY int NULL, "

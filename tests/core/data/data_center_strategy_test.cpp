@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "core/data/gene_codec.h"
 #include "core/data/program_data.h"
+#include "platform/report_channel.h"
 #include "tests/core/data/data_center_fixture.h"
 
 using testsupport::AddSecret;
@@ -210,4 +212,39 @@ TEST(StrategyContextTest, DefaultsAndResetForEvolution) {
     EXPECT_TRUE(c.trades.empty());
     EXPECT_TRUE(c.progress.empty());
     EXPECT_EQ(c.genes.size(), 1u);  // the rule stays until a run replaces it
+
+    // Every member away from its default, then back.
+    auto target = std::make_shared<platform::HeadlessReportTarget>([](unsigned, platform::WParam, platform::LParam) {});
+    c.notifyWindow = target;
+    c.trades.push_back({});
+    c.progress.push_back(1);
+    c.evolutionDays = c.trainingFirstDay = c.trainingLastDay = c.verificationFirstDay = c.verificationLastDay = 7;
+    c.maxTradeLoss = c.buyCharge = c.sellCharge = 0.5f;
+    c.minTrades = c.maxTrades = c.trainingCaseCount = c.evolutionSteps = c.populationSize = c.eliteSize = 7;
+    c.keepRunning = true;
+    c.linkingFunction = "&";
+    c.geneCount = c.geneLength = 7;
+    c.storedReport = "report";
+    c.versionNumbers = {1, 1, 0, 6};
+    c.generationsWithoutImprovement = c.running = c.saved = c.savedInWizard = 1;
+    c.ResetToDefaults();
+    const StrategyContext d;
+    EXPECT_TRUE(c.notifyWindow.expired()) << "no target while the old one still lives";
+    EXPECT_TRUE(c.trades.empty() && c.progress.empty() && c.genes.empty() && c.versionNumbers.empty());
+    EXPECT_EQ(c.storedReport, "");
+    for (int StrategyContext::*m :
+         {&StrategyContext::evolutionDays, &StrategyContext::trainingFirstDay, &StrategyContext::trainingLastDay,
+          &StrategyContext::verificationFirstDay, &StrategyContext::verificationLastDay, &StrategyContext::minTrades,
+          &StrategyContext::maxTrades, &StrategyContext::trainingCaseCount, &StrategyContext::evolutionSteps,
+          &StrategyContext::populationSize, &StrategyContext::eliteSize,
+          &StrategyContext::generationsWithoutImprovement, &StrategyContext::running, &StrategyContext::saved,
+          &StrategyContext::savedInWizard})
+        EXPECT_EQ(c.*m, d.*m);
+    EXPECT_EQ(c.maxTradeLoss, d.maxTradeLoss);
+    EXPECT_EQ(c.buyCharge, d.buyCharge);
+    EXPECT_EQ(c.sellCharge, d.sellCharge);
+    EXPECT_FALSE(c.keepRunning);
+    EXPECT_EQ(c.linkingFunction, d.linkingFunction);
+    EXPECT_EQ(c.geneCount, 0);
+    EXPECT_EQ(c.geneLength, 0);
 }

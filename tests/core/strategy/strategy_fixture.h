@@ -23,28 +23,7 @@ namespace strategytest {
 
 constexpr std::uint32_t kFixedSeed = 20240611u;
 
-inline void ResetContext(StrategyContext& c) {
-    c.notifyWindow.reset();
-    c.trades.clear();
-    c.progress.clear();
-    c.evolutionDays = 960;
-    c.trainingFirstDay = c.trainingLastDay = 0;
-    c.verificationFirstDay = c.verificationLastDay = 0;
-    c.minTrades = 10;
-    c.maxTrades = 20;
-    c.trainingCaseCount = 0;
-    c.buyCharge = 0.001f;
-    c.sellCharge = 0.002f;
-    c.keepRunning = false;
-    c.evolutionSteps = 50;
-    c.populationSize = 100;
-    c.eliteSize = 5;
-    c.genes.clear();
-    c.linkingFunction = "|";
-    c.geneCount = c.geneLength = 0;
-    c.generationsWithoutImprovement = 0;
-    c.running = c.saved = c.savedInWizard = 0;
-}
+inline void ResetContext(StrategyContext& c) { c.ResetToDefaults(); }
 
 inline void ResetEngine() {
     GEP::clearFunctions();
