@@ -8,10 +8,10 @@
 //      the two random engines (seed 42) and the probability generator
 //      (core/gep: chromosome.cpp, function_set.cpp, random_engines.cpp);
 //   2. the feedback dialog's record, g_FeedbackRecord (here);
-//   4. g_DataCenter, 5. g_Settings and theApp's data (core/data/globals.cpp,
+//   4. g_DataCenter, 5. g_Settings (core/data/globals.cpp,
 //      in that order within the file, after g_Database and g_SeriesLock);
 //   6. g_NewsList and g_HostList (exchange/sync/exchange_state.cpp);
-//   7. theApp (shell/app/tarnwick_app.cpp), 8. g_ProductName (here);
+//   7. theApp and 8. g_ProductName (here);
 //   9. g_ScreenSet (shell/panes/screen_set.cpp).
 // Objects in one file are built in the order they stand there. Between
 // files C++ fixes no order, so none of them reads another while it is
