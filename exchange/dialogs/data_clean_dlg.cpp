@@ -8,23 +8,18 @@
 #include "exchange/dialogs/dialog_log.h"
 #include "platform/report_messages.h"
 #include "platform/user_message.h"
+#include "shell/common/dialog_controls.h"
 #include "shell/common/dialog_units.h"
 #include "shell/common/qt_report_target.h"
 
 namespace {
 
+using shell::Button;
+
 constexpr char kNotice[] =
     "注意：\r\n在发现本地数据有误的情况下执行日线数据清理操作。清理后所选择股票的最近几个交易日的本地日线数据将被删除。"
     "通过程序启动界面的数据同步功能可以重新补全数据。";
 constexpr char kCloseRefused[] = "正在执行日线数据清理操作，请在数据清理操作结束后再关闭窗口。";
-
-QPushButton* Button(QDialog* dialog, const char* name, const char* text, QRect area) {
-    auto* button = new QPushButton(QString::fromUtf8(text), dialog);
-    button->setObjectName(name);
-    button->setGeometry(area);
-    button->setAutoDefault(false);
-    return button;
-}
 
 }  // namespace
 

@@ -7,10 +7,13 @@
 #include "exchange/dialogs/stock_pool.h"
 #include "platform/c_numbers.h"
 #include "platform/report_messages.h"
+#include "shell/common/dialog_controls.h"
 #include "shell/common/dialog_units.h"
 #include "shell/common/qt_report_target.h"
 
 namespace {
+
+using shell::Button;
 
 constexpr char kLoading[] = "正在从服务器获取量化选股模型票池数据...";
 constexpr char kLoaded[] = "成功地从服务器获取到量化选股模型票池数据";
@@ -18,14 +21,6 @@ constexpr char kLoadFailed[] = "无法从服务器获取量化选股模型票池
 constexpr char kNothingTicked[] = "请先选择需要添加为自选股的股票";
 constexpr char kAdding[] = "正在添加所选择的股票为自选股...";
 constexpr char kAdded[] = "共导入%d支股票到自选股";
-
-QPushButton* Button(QDialog* dialog, const char* name, const char* text, QRect area) {
-    auto* button = new QPushButton(QString::fromUtf8(text), dialog);
-    button->setObjectName(name);
-    button->setGeometry(area);
-    button->setAutoDefault(false);
-    return button;
-}
 
 }  // namespace
 

@@ -16,10 +16,13 @@
 #include "platform/fixed_addresses.h"
 #include "platform/report_messages.h"
 #include "platform/user_message.h"
+#include "shell/common/dialog_controls.h"
 #include "shell/common/dialog_units.h"
 #include "shell/common/qt_report_target.h"
 
 namespace {
+
+using shell::Button;
 
 constexpr int kStartDelayMs = 1000;
 constexpr char kProductName[] = "Veltram";
@@ -29,14 +32,6 @@ QLabel* Picture(QWidget* parent, const QImage& image, QRect area) {
     label->setPixmap(QPixmap::fromImage(image.scaled(area.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)));
     label->setGeometry(area);
     return label;
-}
-
-QPushButton* Button(QWidget* parent, const char* name, const char* text, QRect area) {
-    auto* button = new QPushButton(QString::fromUtf8(text), parent);
-    button->setObjectName(name);
-    button->setGeometry(area);
-    button->setAutoDefault(false);
-    return button;
 }
 
 }  // namespace

@@ -4,20 +4,11 @@
 #include <QLabel>
 
 #include "exchange/dialogs/check_list.h"
+#include "shell/common/dialog_controls.h"
 #include "shell/common/dialog_units.h"
 
 namespace dialogs {
-namespace {
-
-QPushButton* Button(QDialog* dialog, const char* name, const char* text, QRect area) {
-    auto* button = new QPushButton(QString::fromUtf8(text), dialog);
-    button->setObjectName(name);
-    button->setGeometry(area);
-    button->setAutoDefault(false);
-    return button;
-}
-
-}  // namespace
+using shell::Button;
 
 StrategyFileControls MakeStrategyFileControls(QDialog* dialog, const char* startText) {
     dialog->setFont(shell::DialogFont());

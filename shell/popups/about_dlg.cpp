@@ -8,15 +8,12 @@
 #include <QPushButton>
 #include <QStyle>
 
+#include "shell/common/dialog_controls.h"
 #include "shell/common/dialog_units.h"
 #include "shell/popups/popup_texts.h"
 #include "shell/popups/ripple_picture.h"
 
-namespace {
-
-void Place(QWidget* w, int x, int y, int width, int height) { w->setGeometry(shell::DluRect(x, y, width, height)); }
-
-}  // namespace
+using shell::Place;
 
 CAboutDlg::CAboutDlg() : QDialog(nullptr) {
     setObjectName("IDD_100");

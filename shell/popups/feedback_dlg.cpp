@@ -13,14 +13,11 @@
 #include "platform/report_messages.h"
 #include "platform/user_message.h"
 #include "shell/app/process_objects.h"
+#include "shell/common/dialog_controls.h"
 #include "shell/common/dialog_units.h"
 #include "shell/common/qt_report_target.h"
 
-namespace {
-
-void Place(QWidget* w, int x, int y, int width, int height) { w->setGeometry(shell::DluRect(x, y, width, height)); }
-
-}  // namespace
+using shell::Place;
 
 CFeedbackDlg::CFeedbackDlg(QWidget* parent) : QDialog(parent) {
     setObjectName("IDD_181");
