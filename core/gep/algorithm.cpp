@@ -6,10 +6,10 @@ namespace GEP {
 
 Algorithm::Algorithm(Population& population, std::vector<TrainingCase> trainingCases,
                      std::vector<TrainingCase> verificationCases, RunContext& context)
-    : m_population(population),
-      m_trainingCases(std::move(trainingCases)),
-      m_verificationCases(std::move(verificationCases)),
-      m_context(context) {}
+    : population_(population),
+      trainingCases_(std::move(trainingCases)),
+      verificationCases_(std::move(verificationCases)),
+      context_(context) {}
 
 void Algorithm::evaluateGeneric(const std::vector<BasicIndividual*>& individuals,
                                 const std::vector<TrainingCase>& cases) {
@@ -17,41 +17,41 @@ void Algorithm::evaluateGeneric(const std::vector<BasicIndividual*>& individuals
         Chromosome::setTerminalValues(c.inputs);
         for (BasicIndividual* individual : individuals) individual->processCase(c, false);
     }
-    for (BasicIndividual* individual : individuals) individual->computeFitness(cases.size(), m_generation);
+    for (BasicIndividual* individual : individuals) individual->computeFitness(cases.size(), generation_);
 }
 
 void Algorithm::evaluateIndividuals(const std::vector<BasicIndividual*>& individuals,
                                     const std::vector<TrainingCase>& cases) {
-    if (m_evaluator)
-        m_evaluator->evaluate(individuals, cases, m_generation);
+    if (evaluator_)
+        evaluator_->evaluate(individuals, cases, generation_);
     else
         evaluateGeneric(individuals, cases);
 }
 
 void Algorithm::evaluate(const std::vector<TrainingCase>& cases) {
     std::vector<BasicIndividual*> individuals;
-    individuals.reserve(m_population.currentGeneration().size());
-    for (const auto& individual : m_population.currentGeneration()) individuals.push_back(individual.get());
+    individuals.reserve(population_.currentGeneration().size());
+    for (const auto& individual : population_.currentGeneration()) individuals.push_back(individual.get());
     evaluateIndividuals(individuals, cases);
 }
 
 void Algorithm::evaluateGeneration() {
-    const auto& generation = m_population.currentGeneration();
+    const auto& generation = population_.currentGeneration();
     std::vector<BasicIndividual*> individuals;
     individuals.reserve(generation.size());
     for (std::size_t i = 0; i < generation.size(); ++i)
-        if (!m_keepUnchangedFitness || !m_population.keepsFitness(i)) individuals.push_back(generation[i].get());
-    evaluateIndividuals(individuals, m_trainingCases);
+        if (!keepUnchangedFitness_ || !population_.keepsFitness(i)) individuals.push_back(generation[i].get());
+    evaluateIndividuals(individuals, trainingCases_);
 }
 
 void Algorithm::reinitInvalid() {
     std::vector<BasicIndividual*> invalid;
-    for (const auto& individual : m_population.currentGeneration())
+    for (const auto& individual : population_.currentGeneration())
         if (!individual->chromosome().isValid()) invalid.push_back(individual.get());
 
     for (int round = 0; !invalid.empty(); ++round) {
-        for (BasicIndividual* individual : invalid) m_population.operators().randomize(individual->chromosome());
-        for (const TrainingCase& c : m_trainingCases) {
+        for (BasicIndividual* individual : invalid) population_.operators().randomize(individual->chromosome());
+        for (const TrainingCase& c : trainingCases_) {
             Chromosome::setTerminalValues(c.inputs);
             for (BasicIndividual* individual : invalid) individual->processCase(c, false);
         }
@@ -59,7 +59,7 @@ void Algorithm::reinitInvalid() {
         const bool lastRound = round + 1 >= kMaxReinitRounds;
         auto settled = [&](BasicIndividual* individual) {
             if (!lastRound && !individual->chromosome().isValid()) return false;
-            individual->computeFitness(m_trainingCases.size(), m_generation);
+            individual->computeFitness(trainingCases_.size(), generation_);
             return true;
         };
         invalid.erase(std::remove_if(invalid.begin(), invalid.end(), settled), invalid.end());
@@ -68,30 +68,30 @@ void Algorithm::reinitInvalid() {
 
 void Algorithm::replayBest(BasicIndividual& best, const std::function<void(const TrainingCase&)>& logCase) const {
     best.resetTrading();
-    for (const TrainingCase& c : m_trainingCases) {
+    for (const TrainingCase& c : trainingCases_) {
         Chromosome::setTerminalValues(c.inputs);
         logCase(c);
     }
 }
 
 void Algorithm::run() {
-    m_context.clearProgress();
+    context_.clearProgress();
     for (unsigned testRun = 0; testRun < TestRuns; ++testRun) {
         Population::Operators::seed();
-        m_generation = 0;
-        m_population.reset();
-        m_population.resetTrading();
-        evaluate(m_trainingCases);
+        generation_ = 0;
+        population_.reset();
+        population_.resetTrading();
+        evaluate(trainingCases_);
         reinitInvalid();
-        while (m_context.keepRunning()) {
-            m_population.nextGeneration();
-            ++m_generation;
-            m_population.resetTrading();
+        while (context_.keepRunning()) {
+            population_.nextGeneration();
+            ++generation_;
+            population_.resetTrading();
             evaluateGeneration();
-            if (BasicIndividual* best = m_population.bestEver()) {
-                const std::uint32_t stagnant = m_population.generationsWithoutImprovement();
-                m_context.reportGeneration(*this, *best, stagnant);
-                if (stagnant >= m_context.evolutionSteps()) break;
+            if (BasicIndividual* best = population_.bestEver()) {
+                const std::uint32_t stagnant = population_.generationsWithoutImprovement();
+                context_.reportGeneration(*this, *best, stagnant);
+                if (stagnant >= context_.evolutionSteps()) break;
             }
         }
     }

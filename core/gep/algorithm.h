@@ -18,16 +18,16 @@ public:
     Algorithm(Population& population, std::vector<TrainingCase> trainingCases,
               std::vector<TrainingCase> verificationCases, RunContext& context);
 
-    void setVerificationCases(std::vector<TrainingCase> cases) { m_verificationCases = std::move(cases); }
+    void setVerificationCases(std::vector<TrainingCase> cases) { verificationCases_ = std::move(cases); }
     void setGenerations(unsigned generations) { Generations = generations; }
     void setTestRuns(unsigned testRuns) { TestRuns = testRuns; }
     // Null restores the generic evaluation. Not owned.
-    void setEvaluator(GenerationEvaluator* evaluator) { m_evaluator = evaluator; }
+    void setEvaluator(GenerationEvaluator* evaluator) { evaluator_ = evaluator; }
     // With this set, a generation's individuals that passed unchanged from the
     // one before (Population::keepsFitness) keep their fitness and are not
     // evaluated again. Only for individuals whose fitness follows from the
     // chromosome and the cases alone; the results stay the same to the bit.
-    void setKeepUnchangedFitness(bool keep) { m_keepUnchangedFitness = keep; }
+    void setKeepUnchangedFitness(bool keep) { keepUnchangedFitness_ = keep; }
 
     // The whole evolution; the result is the population's best-ever individual.
     void run();
@@ -45,30 +45,30 @@ public:
     // each training case in order and lets logCase process it.
     void replayBest(BasicIndividual& best, const std::function<void(const TrainingCase&)>& logCase) const;
 
-    const std::vector<TrainingCase>& trainingCases() const { return m_trainingCases; }
-    const std::vector<TrainingCase>& verificationCases() const { return m_verificationCases; }
-    Population& population() { return m_population; }
+    const std::vector<TrainingCase>& trainingCases() const { return trainingCases_; }
+    const std::vector<TrainingCase>& verificationCases() const { return verificationCases_; }
+    Population& population() { return population_; }
     unsigned generations() const { return Generations; }
     unsigned testRuns() const { return TestRuns; }
     // Generations produced in the current test run.
-    unsigned generation() const { return m_generation; }
+    unsigned generation() const { return generation_; }
 
     // Rounds of re-initialisation before an individual that stays invalid is
     // kept with its last random chromosome.
     static constexpr int kMaxReinitRounds = 100;
 
 private:
-    Population& m_population;
-    std::vector<TrainingCase> m_trainingCases;
-    std::vector<TrainingCase> m_verificationCases;
-    RunContext& m_context;
+    Population& population_;
+    std::vector<TrainingCase> trainingCases_;
+    std::vector<TrainingCase> verificationCases_;
+    RunContext& context_;
     void evaluateIndividuals(const std::vector<BasicIndividual*>& individuals, const std::vector<TrainingCase>& cases);
 
-    GenerationEvaluator* m_evaluator = nullptr;
-    bool m_keepUnchangedFitness = false;
+    GenerationEvaluator* evaluator_ = nullptr;
+    bool keepUnchangedFitness_ = false;
     unsigned TestRuns = 10;
     unsigned Generations = 30;  // held for the caller; the stop rule is the stagnation count
-    unsigned m_generation = 0;
+    unsigned generation_ = 0;
 };
 
 }  // namespace GEP

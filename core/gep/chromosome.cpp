@@ -51,25 +51,25 @@ void Chromosome::resetShape() {
     s_terminalValues.clear();
 }
 
-Chromosome::Chromosome() : m_symbols(length(), Symbol(1)) {
+Chromosome::Chromosome() : symbols_(length(), Symbol(1)) {
     for (std::uint16_t g = 0; g < s_numGenes; ++g)
         for (std::uint16_t p = 0; p < s_headLength; ++p) setSymbol(g, p, 0);
 }
 
-Chromosome::Chromosome(std::vector<Symbol> symbols) : m_symbols(std::move(symbols)) {}
+Chromosome::Chromosome(std::vector<Symbol> symbols) : symbols_(std::move(symbols)) {}
 
 Symbol Chromosome::getSymbol(std::uint16_t gene, std::uint16_t position) const {
-    return m_symbols.at(std::size_t(gene) * s_geneLength + position);
+    return symbols_.at(std::size_t(gene) * s_geneLength + position);
 }
 
 void Chromosome::setSymbol(std::uint16_t gene, std::uint16_t position, Symbol symbol) {
-    m_symbols.at(std::size_t(gene) * s_geneLength + position) = symbol;
+    symbols_.at(std::size_t(gene) * s_geneLength + position) = symbol;
 }
 
 void Chromosome::insertInHead(std::uint16_t gene, std::uint16_t position, Symbol symbol) {
     const std::size_t start = std::size_t(gene) * s_geneLength;
-    if (position >= s_headLength || start + s_headLength > m_symbols.size()) return;
-    auto headBegin = m_symbols.begin() + std::ptrdiff_t(start);
+    if (position >= s_headLength || start + s_headLength > symbols_.size()) return;
+    auto headBegin = symbols_.begin() + std::ptrdiff_t(start);
     auto at = headBegin + position;
     std::move_backward(at, headBegin + s_headLength - 1, headBegin + s_headLength);
     *at = symbol;
@@ -78,25 +78,25 @@ void Chromosome::insertInHead(std::uint16_t gene, std::uint16_t position, Symbol
 unsigned Chromosome::orfEnd(std::uint16_t gene) const {
     const std::size_t begin = std::size_t(gene) * s_geneLength;
     // A stored rule may be shorter than the shape: never read past either end.
-    const std::size_t end = std::min(begin + s_geneLength, m_symbols.size());
+    const std::size_t end = std::min(begin + s_geneLength, symbols_.size());
     if (begin >= end) {
         std::cout << "Karva incompatible! Length Error 2! " << std::endl;
         return kKarvaLengthError;
     }
     std::size_t pos = begin;
     std::size_t next = pos + 1;
-    int need = arity(m_symbols[pos]);
+    int need = arity(symbols_[pos]);
     while (need > 0) {
-        const int a = arity(m_symbols[pos]);
+        const int a = arity(symbols_[pos]);
         if (a != 0 && next + std::size_t(a) > end) {
             std::cout << "Karva incompatible! Length Error 2! " << std::endl;
             return kKarvaLengthError;
         }
         if (a == 1) {
-            need = need - 1 + arity(m_symbols[next]);
+            need = need - 1 + arity(symbols_[next]);
             next += 1;
         } else if (a == 2) {
-            need = need - 2 + arity(m_symbols[next]) + arity(m_symbols[next + 1]);
+            need = need - 2 + arity(symbols_[next]) + arity(symbols_[next + 1]);
             next += 2;
         }
         if (next >= end && need != 0) {
@@ -110,11 +110,11 @@ unsigned Chromosome::orfEnd(std::uint16_t gene) const {
 
 bool Chromosome::isWellFormedGene(std::uint16_t gene) const {
     const std::size_t begin = std::size_t(gene) * s_geneLength;
-    if (gene >= s_numGenes || begin + s_geneLength > m_symbols.size()) return false;
+    if (gene >= s_numGenes || begin + s_geneLength > symbols_.size()) return false;
     const int lowest = -(oneArgCount() + twoArgCount() - 1);
     const int terminals = int(s_terminalValues.size());
     for (std::size_t p = 0; p < s_geneLength; ++p) {
-        const int s = m_symbols[begin + p];
+        const int s = symbols_[begin + p];
         if (s > terminals || s < lowest) return false;
         if (p >= s_headLength && s < 1) return false;
     }
@@ -122,7 +122,7 @@ bool Chromosome::isWellFormedGene(std::uint16_t gene) const {
 }
 
 bool Chromosome::isWellFormed() const {
-    if (m_symbols.size() != length()) return false;
+    if (symbols_.size() != length()) return false;
     for (std::uint16_t g = 0; g < s_numGenes; ++g)
         if (!isWellFormedGene(g)) return false;
     return true;
@@ -133,7 +133,7 @@ double Chromosome::evaluateGene(std::uint16_t gene) const {
     const unsigned e = orfEnd(gene);
     if (e == kKarvaLengthError) throw MalformedGene("gene frame runs past the gene");
     const std::size_t start = std::size_t(gene) * s_geneLength;
-    const Symbol* frame = m_symbols.data() + start;
+    const Symbol* frame = symbols_.data() + start;
     if (e == 0) return s_terminalValues[std::size_t(frame[0] - 1)];
 
     const int a1 = oneArgCount();
@@ -163,7 +163,7 @@ double Chromosome::evaluateGene(std::uint16_t gene) const {
 
 double Chromosome::evaluate() {
     try {
-        if (m_symbols.size() != length() || s_numGenes == 0)
+        if (symbols_.size() != length() || s_numGenes == 0)
             throw MalformedGene("rule length does not fit the engine's shape");
         double acc = evaluateGene(0);
         if (s_numGenes > 1 && linkingFunction() == nullptr) throw MalformedGene("no linking function");
@@ -173,18 +173,18 @@ double Chromosome::evaluate() {
         }
         return acc;
     } catch (...) {
-        m_valid = false;
+        valid_ = false;
         return 0.0;
     }
 }
 
 void Chromosome::randomize(SymbolSource& source) {
     if (s_terminalValues.empty()) std::cout << "No terminals allocated! Use 'Chromosome::setTerminals()'" << std::endl;
-    m_symbols.resize(length());
+    symbols_.resize(length());
     for (std::uint16_t g = 0; g < s_numGenes; ++g)
         for (std::uint16_t p = 0; p < s_geneLength; ++p)
             setSymbol(g, p, p < s_headLength ? source.headSymbol() : source.terminalSymbol());
-    m_valid = true;
+    valid_ = true;
 }
 
 std::string Chromosome::symbolText(Symbol s) {
@@ -201,7 +201,7 @@ std::string Chromosome::symbolText(Symbol s) {
 }
 
 std::string Chromosome::toString() const {
-    if (m_symbols.empty()) return " Chromosome Empty! ";
+    if (symbols_.empty()) return " Chromosome Empty! ";
     const TwoArgFunction* link = linkingFunction();
     std::string text = "> " + std::to_string(s_numGenes) + " Genes linked by: " + (link ? link->name() : "") + "\n";
     for (std::uint16_t g = 0; g < s_numGenes; ++g) {
@@ -210,7 +210,7 @@ std::string Chromosome::toString() const {
         for (std::uint16_t p = 0; p < s_geneLength; ++p) {
             if (p == s_headLength) text += " T: ";
             const std::size_t i = std::size_t(g) * s_geneLength + p;
-            text += "." + (i < m_symbols.size() ? symbolText(m_symbols[i]) : std::string("?"));
+            text += "." + (i < symbols_.size() ? symbolText(symbols_[i]) : std::string("?"));
         }
         text += ".";
     }

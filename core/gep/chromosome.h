@@ -68,8 +68,8 @@ public:
     void setSymbol(std::uint16_t gene, std::uint16_t position, Symbol symbol);
     // Inserts at a head position (< head length) and drops the head's last symbol.
     void insertInHead(std::uint16_t gene, std::uint16_t position, Symbol symbol);
-    const std::vector<Symbol>& symbols() const { return m_symbols; }
-    std::vector<Symbol>& symbols() { return m_symbols; }
+    const std::vector<Symbol>& symbols() const { return symbols_; }
+    std::vector<Symbol>& symbols() { return symbols_; }
 
     // Position inside the gene of the last symbol of its open reading frame;
     // kKarvaLengthError when the frame would run past the gene.
@@ -82,8 +82,8 @@ public:
     // symbols in range, terminals only in the tails.
     bool isWellFormed() const;
 
-    bool isValid() const { return m_valid; }
-    void setValid(bool valid) { m_valid = valid; }
+    bool isValid() const { return valid_; }
+    void setValid(bool valid) { valid_ = valid; }
 
     void randomize(SymbolSource& source);
     std::string toString() const;
@@ -92,8 +92,8 @@ public:
 private:
     bool isWellFormedGene(std::uint16_t gene) const;
 
-    std::vector<Symbol> m_symbols;
-    bool m_valid = true;
+    std::vector<Symbol> symbols_;
+    bool valid_ = true;
 
     static std::uint16_t s_headLength;
     static std::uint16_t s_tailLength;

@@ -35,18 +35,18 @@ public:
     virtual std::string toString() const {
         std::ostringstream out;
         out.imbue(std::locale::classic());
-        out << "Individual: Fitness = " << m_fitness << "\n" << m_chromosome.toString();
+        out << "Individual: Fitness = " << fitness_ << "\n" << chromosome_.toString();
         return out.str();
     }
 
-    FitnessType fitness() const { return m_fitness; }
-    void setFitness(FitnessType fitness) { m_fitness = fitness; }
-    Chromosome& chromosome() { return m_chromosome; }
-    const Chromosome& chromosome() const { return m_chromosome; }
+    FitnessType fitness() const { return fitness_; }
+    void setFitness(FitnessType fitness) { fitness_ = fitness; }
+    Chromosome& chromosome() { return chromosome_; }
+    const Chromosome& chromosome() const { return chromosome_; }
 
 protected:
-    FitnessType m_fitness = FitnessType(0.0);
-    Chromosome m_chromosome;  // a default chromosome of the current shape
+    FitnessType fitness_ = FitnessType(0.0);
+    Chromosome chromosome_;  // a default chromosome of the current shape
 };
 
 using BasicIndividual = Individual<double, double>;

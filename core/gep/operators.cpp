@@ -23,24 +23,24 @@ void swapSymbols(Chromosome& a, Chromosome& b, std::size_t from, std::size_t to)
 }  // namespace
 
 Population::Operators::Operators()
-    : m_oneArgIndex(g_OperatorEngine, indexRange(oneArgFunctions().size())),
-      m_twoArgIndex(g_OperatorEngine, indexRange(twoArgFunctions().size())),
-      m_terminalIndex(g_OperatorEngine, indexRange(Chromosome::numTerminals())),
-      m_headPosition(g_OperatorEngine, indexRange(Chromosome::headLength())),
-      m_genePosition(g_OperatorEngine, indexRange(Chromosome::geneLength())),
-      m_geneIndex(g_OperatorEngine, indexRange(Chromosome::numGenes())),
-      m_transposonLength(g_OperatorEngine, boost::uniform_smallint<int>(1, 3)),
-      m_numOneArg(std::uint16_t(oneArgFunctions().size())) {
+    : oneArgIndex_(g_OperatorEngine, indexRange(oneArgFunctions().size())),
+      twoArgIndex_(g_OperatorEngine, indexRange(twoArgFunctions().size())),
+      terminalIndex_(g_OperatorEngine, indexRange(Chromosome::numTerminals())),
+      headPosition_(g_OperatorEngine, indexRange(Chromosome::headLength())),
+      genePosition_(g_OperatorEngine, indexRange(Chromosome::geneLength())),
+      geneIndex_(g_OperatorEngine, indexRange(Chromosome::numGenes())),
+      transposonLength_(g_OperatorEngine, boost::uniform_smallint<int>(1, 3)),
+      numOneArg_(std::uint16_t(oneArgFunctions().size())) {
     const std::size_t a1 = oneArgFunctions().size();
     const std::size_t a2 = twoArgFunctions().size();
-    if (a1 > 0 && a2 > 0) m_oneArgShare = double(a1) / double(a1 + a2);
+    if (a1 > 0 && a2 > 0) oneArgShare_ = double(a1) / double(a1 + a2);
     if (a1 == 0) {
         std::cout << "No one argument functions" << std::endl;
-        m_oneArgShare = 0.0;
+        oneArgShare_ = 0.0;
     }
     if (a2 == 0) {
         std::cout << "No two argument functions" << std::endl;
-        if (a1 > 0) m_oneArgShare = 0.5;
+        if (a1 > 0) oneArgShare_ = 0.5;
     }
     seed();
 }
@@ -49,41 +49,41 @@ void Population::Operators::seed() { seedOperatorEngineFromClock(); }
 
 void Population::Operators::setTransposonLength(std::uint16_t length) {
     TransposonLength = length;
-    m_transposonLength.distribution() = boost::uniform_smallint<int>(1, std::max<int>(1, length));
+    transposonLength_.distribution() = boost::uniform_smallint<int>(1, std::max<int>(1, length));
 }
 
 int Population::Operators::draw(OperatorDraws::Kind kind) {
     using Kind = OperatorDraws::Kind;
-    if (m_draws) return m_draws->index(kind);
+    if (draws_) return draws_->index(kind);
     switch (kind) {
         case Kind::OneArgIndex:
-            return m_oneArgIndex();
+            return oneArgIndex_();
         case Kind::TwoArgIndex:
-            return m_twoArgIndex();
+            return twoArgIndex_();
         case Kind::TerminalIndex:
-            return m_terminalIndex();
+            return terminalIndex_();
         case Kind::HeadPosition:
-            return m_headPosition();
+            return headPosition_();
         case Kind::GenePosition:
-            return m_genePosition();
+            return genePosition_();
         case Kind::GeneIndex:
-            return m_geneIndex();
+            return geneIndex_();
         case Kind::TransposonLength:
-            return m_transposonLength();
+            return transposonLength_();
     }
     return 0;
 }
 
-double Population::Operators::unit() { return m_draws ? m_draws->unit() : g_UniformUnit(); }
+double Population::Operators::unit() { return draws_ ? draws_->unit() : g_UniformUnit(); }
 
 Symbol Population::Operators::terminalSymbol() { return Symbol(1 + draw(OperatorDraws::Kind::TerminalIndex)); }
 Symbol Population::Operators::oneArgSymbol() { return Symbol(-draw(OperatorDraws::Kind::OneArgIndex)); }
 Symbol Population::Operators::twoArgSymbol() {
-    return Symbol(-(int(m_numOneArg) + draw(OperatorDraws::Kind::TwoArgIndex)));
+    return Symbol(-(int(numOneArg_) + draw(OperatorDraws::Kind::TwoArgIndex)));
 }
 
 Symbol Population::Operators::headSymbol() {
-    if (unit() <= m_functionProbability) return unit() < m_oneArgShare ? oneArgSymbol() : twoArgSymbol();
+    if (unit() <= functionProbability_) return unit() < oneArgShare_ ? oneArgSymbol() : twoArgSymbol();
     return terminalSymbol();
 }
 

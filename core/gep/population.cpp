@@ -8,46 +8,46 @@ namespace GEP {
 Population::Population(std::uint16_t popSize, std::uint16_t eliteSize, std::unique_ptr<IndividualFactory> factory)
     : PopSize(popSize),
       EliteSize(std::clamp<std::uint16_t>(eliteSize, 1, std::max<std::uint16_t>(popSize, 1))),
-      m_factory(std::move(factory)) {
+      factory_(std::move(factory)) {
     if (PopSize == 0) throw std::invalid_argument("a population needs at least one individual");
-    if (!m_factory) throw std::invalid_argument("a population needs an individual factory");
-    m_current.reserve(PopSize);
-    for (std::uint16_t i = 0; i < PopSize; ++i) m_current.push_back(m_factory->create());
-    m_next.resize(PopSize);
-    m_elite.resize(EliteSize);
-    m_keepsFitness.assign(PopSize, false);
-    m_nextKeepsFitness.assign(PopSize, false);
+    if (!factory_) throw std::invalid_argument("a population needs an individual factory");
+    current_.reserve(PopSize);
+    for (std::uint16_t i = 0; i < PopSize; ++i) current_.push_back(factory_->create());
+    next_.resize(PopSize);
+    elite_.resize(EliteSize);
+    keepsFitness_.assign(PopSize, false);
+    nextKeepsFitness_.assign(PopSize, false);
     g_TournamentIndex.distribution() = boost::uniform_smallint<int>(0, PopSize - 1);
-    m_operators.setFunctionProbability(0.7);
+    operators_.setFunctionProbability(0.7);
 }
 
 void Population::resetTrading() {
-    for (auto& individual : m_current) individual->resetTrading();
+    for (auto& individual : current_) individual->resetTrading();
 }
 
 void Population::reset() {
-    for (auto& individual : m_next) individual.reset();
-    for (auto& individual : m_elite) individual.reset();
-    m_bestEver.reset();
-    m_keepsFitness.assign(PopSize, false);
-    for (auto& individual : m_current) {
+    for (auto& individual : next_) individual.reset();
+    for (auto& individual : elite_) individual.reset();
+    bestEver_.reset();
+    keepsFitness_.assign(PopSize, false);
+    for (auto& individual : current_) {
         individual->chromosome() = Chromosome();
-        m_operators.randomize(individual->chromosome());
+        operators_.randomize(individual->chromosome());
     }
 }
 
 void Population::elitism() {
-    std::partial_sort(m_current.begin(), m_current.begin() + EliteSize, m_current.end(),
+    std::partial_sort(current_.begin(), current_.begin() + EliteSize, current_.end(),
                       [](const IndividualPtr& a, const IndividualPtr& b) { return isBetter(*a, *b); });
-    for (std::uint16_t i = 0; i < EliteSize; ++i) m_elite[i] = copyOf(*m_current[i]);
-    if (!m_bestEver) {
-        m_bestEver = copyOf(*m_elite[0]);
-        m_generationsWithoutImprovement = 0;
-    } else if (isBetter(*m_elite[0], *m_bestEver)) {
-        m_bestEver = copyOf(*m_elite[0]);
-        m_generationsWithoutImprovement = 0;
+    for (std::uint16_t i = 0; i < EliteSize; ++i) elite_[i] = copyOf(*current_[i]);
+    if (!bestEver_) {
+        bestEver_ = copyOf(*elite_[0]);
+        generationsWithoutImprovement_ = 0;
+    } else if (isBetter(*elite_[0], *bestEver_)) {
+        bestEver_ = copyOf(*elite_[0]);
+        generationsWithoutImprovement_ = 0;
     } else {
-        ++m_generationsWithoutImprovement;
+        ++generationsWithoutImprovement_;
     }
 }
 
@@ -57,8 +57,8 @@ void Population::tournamentSelection() {
         for (int attempt = 0; winner == nullptr; ++attempt) {
             const int i = g_TournamentIndex();
             const int j = g_TournamentIndex();
-            const BasicIndividual& a = *m_current[std::size_t(i)];
-            const BasicIndividual& b = *m_current[std::size_t(j)];
+            const BasicIndividual& a = *current_[std::size_t(i)];
+            const BasicIndividual& b = *current_[std::size_t(j)];
             const bool validA = a.chromosome().isValid();
             const bool validB = b.chromosome().isValid();
             // Past the bound (no valid individual left) the fitter one wins regardless.
@@ -69,41 +69,41 @@ void Population::tournamentSelection() {
             else if (validB)
                 winner = &b;
         }
-        m_next[k] = copyOf(*winner);
-        m_nextKeepsFitness[k] = true;
+        next_[k] = copyOf(*winner);
+        nextKeepsFitness_[k] = true;
     }
 }
 
 void Population::applyOneParentOperators() {
-    for (std::size_t k = 0; k < m_next.size(); ++k) {
-        Chromosome& c = m_next[k]->chromosome();
+    for (std::size_t k = 0; k < next_.size(); ++k) {
+        Chromosome& c = next_[k]->chromosome();
         // An operator that fires counts as a change, even where it leaves the symbols as they were.
         auto fires = [&](double probability) {
-            const bool fired = m_operators.unit() < probability;
-            if (fired) m_nextKeepsFitness[k] = false;
+            const bool fired = operators_.unit() < probability;
+            if (fired) nextKeepsFitness_[k] = false;
             return fired;
         };
-        if (fires(MutationProbability)) m_operators.mutate(c);
-        if (fires(InversionProbability)) m_operators.invert(c);
-        if (fires(TranspositionISProbability)) m_operators.transposeIS(c);
-        if (fires(TranspositionRISProbability)) m_operators.transposeRIS(c);
-        if (fires(TranspositionGeneProbability)) m_operators.transposeGene(c);
+        if (fires(MutationProbability)) operators_.mutate(c);
+        if (fires(InversionProbability)) operators_.invert(c);
+        if (fires(TranspositionISProbability)) operators_.transposeIS(c);
+        if (fires(TranspositionRISProbability)) operators_.transposeRIS(c);
+        if (fires(TranspositionGeneProbability)) operators_.transposeGene(c);
     }
 }
 
 void Population::applyTwoParentOperators() {
     // With an odd size the first individual takes part in no pair.
     for (std::size_t i = PopSize % 2; i + 1 < PopSize; i += 2) {
-        Chromosome& a = m_next[i]->chromosome();
-        Chromosome& b = m_next[i + 1]->chromosome();
+        Chromosome& a = next_[i]->chromosome();
+        Chromosome& b = next_[i + 1]->chromosome();
         auto fires = [&](double probability) {
-            const bool fired = m_operators.unit() < probability;
-            if (fired) m_nextKeepsFitness[i] = m_nextKeepsFitness[i + 1] = false;
+            const bool fired = operators_.unit() < probability;
+            if (fired) nextKeepsFitness_[i] = nextKeepsFitness_[i + 1] = false;
             return fired;
         };
-        if (fires(OnePointCrossoverProbability)) m_operators.recombineOnePoint(a, b);
-        if (fires(TwoPointCrossoverProbability)) m_operators.recombineTwoPoint(a, b);
-        if (fires(GenePointCrossoverProbability)) m_operators.recombineGene(a, b);
+        if (fires(OnePointCrossoverProbability)) operators_.recombineOnePoint(a, b);
+        if (fires(TwoPointCrossoverProbability)) operators_.recombineTwoPoint(a, b);
+        if (fires(GenePointCrossoverProbability)) operators_.recombineGene(a, b);
     }
 }
 
@@ -112,14 +112,14 @@ void Population::nextGeneration() {
     tournamentSelection();
     applyOneParentOperators();
     applyTwoParentOperators();
-    if (m_elite[0])
+    if (elite_[0])
         for (std::uint16_t i = 0; i < EliteSize; ++i) {
-            m_next[i] = copyOf(*m_elite[i]);
-            m_nextKeepsFitness[i] = true;
+            next_[i] = copyOf(*elite_[i]);
+            nextKeepsFitness_[i] = true;
         }
-    m_current.swap(m_next);
-    m_keepsFitness.swap(m_nextKeepsFitness);
-    for (auto& individual : m_next) individual.reset();
+    current_.swap(next_);
+    keepsFitness_.swap(nextKeepsFitness_);
+    for (auto& individual : next_) individual.reset();
 }
 
 }  // namespace GEP

@@ -76,29 +76,29 @@ public:
         void setTransposonLength(std::uint16_t length);
         std::uint16_t inversionLength() const { return InversionLength; }
         std::uint16_t transposonLength() const { return TransposonLength; }
-        double oneArgShare() const { return m_oneArgShare; }
-        double functionProbability() const { return m_functionProbability; }
-        void setFunctionProbability(double p) { m_functionProbability = p; }
+        double oneArgShare() const { return oneArgShare_; }
+        double functionProbability() const { return functionProbability_; }
+        void setFunctionProbability(double p) { functionProbability_ = p; }
 
         // Null restores the Boost generators. The script is not owned.
-        void setDraws(OperatorDraws* draws) { m_draws = draws; }
+        void setDraws(OperatorDraws* draws) { draws_ = draws; }
 
     private:
         int draw(OperatorDraws::Kind kind);
 
-        SmallIntGenerator m_oneArgIndex;
-        SmallIntGenerator m_twoArgIndex;
-        SmallIntGenerator m_terminalIndex;
-        SmallIntGenerator m_headPosition;
-        SmallIntGenerator m_genePosition;
-        SmallIntGenerator m_geneIndex;
-        SmallIntGenerator m_transposonLength;
-        double m_functionProbability = 0.7;
-        double m_oneArgShare = 0.0;
-        std::uint16_t m_numOneArg = 0;
+        SmallIntGenerator oneArgIndex_;
+        SmallIntGenerator twoArgIndex_;
+        SmallIntGenerator terminalIndex_;
+        SmallIntGenerator headPosition_;
+        SmallIntGenerator genePosition_;
+        SmallIntGenerator geneIndex_;
+        SmallIntGenerator transposonLength_;
+        double functionProbability_ = 0.7;
+        double oneArgShare_ = 0.0;
+        std::uint16_t numOneArg_ = 0;
         std::uint16_t InversionLength = 4;
         std::uint16_t TransposonLength = 3;
-        OperatorDraws* m_draws = nullptr;
+        OperatorDraws* draws_ = nullptr;
     };
 
     // popSize >= 1; eliteSize is kept within [1, popSize].
@@ -118,20 +118,20 @@ public:
     void applyTwoParentOperators();
 
     // Null before the first generation of a test run.
-    BasicIndividual* bestEver() const { return m_bestEver.get(); }
-    std::uint32_t generationsWithoutImprovement() const { return m_generationsWithoutImprovement; }
+    BasicIndividual* bestEver() const { return bestEver_.get(); }
+    std::uint32_t generationsWithoutImprovement() const { return generationsWithoutImprovement_; }
     std::uint16_t popSize() const { return PopSize; }
     std::uint16_t eliteSize() const { return EliteSize; }
-    BasicIndividual& individual(std::size_t i) { return *m_current[i]; }
+    BasicIndividual& individual(std::size_t i) { return *current_[i]; }
     // Whether entry i of the current generation is an unchanged copy of an
     // individual of the generation before it (an elite copy, or a selection
     // that no operator touched), so its fitness from then still holds. False
     // for every entry after a reset.
-    bool keepsFitness(std::size_t i) const { return m_keepsFitness[i]; }
-    const std::vector<IndividualPtr>& currentGeneration() const { return m_current; }
-    const std::vector<IndividualPtr>& nextGenerationList() const { return m_next; }
-    const std::vector<IndividualPtr>& elite() const { return m_elite; }
-    Operators& operators() { return m_operators; }
+    bool keepsFitness(std::size_t i) const { return keepsFitness_[i]; }
+    const std::vector<IndividualPtr>& currentGeneration() const { return current_; }
+    const std::vector<IndividualPtr>& nextGenerationList() const { return next_; }
+    const std::vector<IndividualPtr>& elite() const { return elite_; }
+    Operators& operators() { return operators_; }
 
     void setMutationProbability(double p) { MutationProbability = p; }
     void setInversionProbability(double p) { InversionProbability = p; }
@@ -141,27 +141,27 @@ public:
     void setOnePointCrossoverProbability(double p) { OnePointCrossoverProbability = p; }
     void setTwoPointCrossoverProbability(double p) { TwoPointCrossoverProbability = p; }
     void setGenePointCrossoverProbability(double p) { GenePointCrossoverProbability = p; }
-    void setInversionLength(std::uint16_t length) { m_operators.setInversionLength(length); }
-    void setTransposonLength(std::uint16_t length) { m_operators.setTransposonLength(length); }
+    void setInversionLength(std::uint16_t length) { operators_.setInversionLength(length); }
+    void setTransposonLength(std::uint16_t length) { operators_.setTransposonLength(length); }
 
     // Upper bound on redraws when both tournament candidates are invalid; at the
     // bound the fitter candidate wins regardless of validity.
     static constexpr int kMaxTournamentRedraws = 1000;
 
 private:
-    IndividualPtr copyOf(const BasicIndividual& original) const { return m_factory->copy(original); }
+    IndividualPtr copyOf(const BasicIndividual& original) const { return factory_->copy(original); }
 
-    std::uint32_t m_generationsWithoutImprovement = 0;
+    std::uint32_t generationsWithoutImprovement_ = 0;
     std::uint16_t PopSize;
     std::uint16_t EliteSize;
-    std::unique_ptr<IndividualFactory> m_factory;
-    std::vector<IndividualPtr> m_current;
-    std::vector<IndividualPtr> m_next;
-    std::vector<IndividualPtr> m_elite;
-    std::vector<bool> m_keepsFitness;  // per entry of the current generation
-    std::vector<bool> m_nextKeepsFitness;
-    IndividualPtr m_bestEver;
-    Operators m_operators;
+    std::unique_ptr<IndividualFactory> factory_;
+    std::vector<IndividualPtr> current_;
+    std::vector<IndividualPtr> next_;
+    std::vector<IndividualPtr> elite_;
+    std::vector<bool> keepsFitness_;  // per entry of the current generation
+    std::vector<bool> nextKeepsFitness_;
+    IndividualPtr bestEver_;
+    Operators operators_;
     double MutationProbability = 0.1;
     double InversionProbability = 0.1;
     double TranspositionISProbability = 0.1;

@@ -19,40 +19,40 @@ std::unique_ptr<FastGenerationEvaluator> FastGenerationEvaluator::Create(Algorit
     auto shape = CurrentBitRuleShape();
     if (!shape) return nullptr;
     std::unique_ptr<FastGenerationEvaluator> evaluator(new FastGenerationEvaluator(algorithm, std::move(*shape)));
-    if (!evaluator->m_rules.usable()) return nullptr;
+    if (!evaluator->rules_.usable()) return nullptr;
     return evaluator;
 }
 
 FastGenerationEvaluator::FastGenerationEvaluator(Algorithm& algorithm, BitRuleShape shape)
-    : m_algorithm(algorithm), m_rules(algorithm.trainingCases(), std::move(shape)) {}
+    : algorithm_(algorithm), rules_(algorithm.trainingCases(), std::move(shape)) {}
 
 void FastGenerationEvaluator::evaluate(const std::vector<BasicIndividual*>& individuals,
                                        const std::vector<TrainingCase>& cases, unsigned /*generation*/) {
-    if (&cases != &m_algorithm.trainingCases()) {
-        m_algorithm.evaluateGeneric(individuals, cases);
+    if (&cases != &algorithm_.trainingCases()) {
+        algorithm_.evaluateGeneric(individuals, cases);
         return;
     }
     std::vector<BasicIndividual*> generic;
     for (BasicIndividual* individual : individuals) {
         auto* trader = dynamic_cast<TraderIndividual*>(individual);
         const auto& symbols = individual->chromosome().symbols();
-        if (trader == nullptr || !m_rules.evaluate(symbols.data(), symbols.size(), m_signals)) {
+        if (trader == nullptr || !rules_.evaluate(symbols.data(), symbols.size(), signals_)) {
             generic.push_back(individual);
             continue;
         }
-        trader->fitnessFromSignals(m_rules, m_signals);
+        trader->fitnessFromSignals(rules_, signals_);
     }
-    if (!generic.empty()) m_algorithm.evaluateGeneric(generic, cases);
+    if (!generic.empty()) algorithm_.evaluateGeneric(generic, cases);
 }
 
 void FastGenerationEvaluator::replayLogged(TraderIndividual& best, std::vector<TradeRecord>& log) {
     const auto& symbols = best.chromosome().symbols();
-    if (!m_rules.evaluate(symbols.data(), symbols.size(), m_signals)) {
-        m_algorithm.replayBest(best, [&](const TrainingCase& c) { best.processCaseLogged(c, log); });
+    if (!rules_.evaluate(symbols.data(), symbols.size(), signals_)) {
+        algorithm_.replayBest(best, [&](const TrainingCase& c) { best.processCaseLogged(c, log); });
         return;
     }
     best.resetTrading();
-    best.tradeSignalsLogged(m_rules, m_signals, log);
+    best.tradeSignalsLogged(rules_, signals_, log);
 }
 
 }  // namespace GEP

@@ -29,9 +29,9 @@ public:
 private:
     FastGenerationEvaluator(Algorithm& algorithm, BitRuleShape shape);
 
-    Algorithm& m_algorithm;
-    FastRuleEvaluator m_rules;
-    SignalBits m_signals;
+    Algorithm& algorithm_;
+    FastRuleEvaluator rules_;
+    SignalBits signals_;
 };
 
 // The engine's current shape and function sets in bit form; nullopt when any

@@ -26,15 +26,15 @@ std::uint16_t ClampToUint16(int value, int minimum) {
 class StrategyRunContext : public GEP::RunContext {
 public:
     StrategyRunContext(StrategyContext& context, const EvolutionOptions& options)
-        : m_context(context), m_options(options) {}
+        : context_(context), options_(options) {}
 
-    void setFastEvaluator(GEP::FastGenerationEvaluator* evaluator) { m_fast = evaluator; }
+    void setFastEvaluator(GEP::FastGenerationEvaluator* evaluator) { fast_ = evaluator; }
 
-    bool keepRunning() const override { return m_context.keepRunning.load(); }
+    bool keepRunning() const override { return context_.keepRunning.load(); }
     std::uint32_t evolutionSteps() const override {
-        return static_cast<std::uint32_t>(std::max(m_context.evolutionSteps, 0));
+        return static_cast<std::uint32_t>(std::max(context_.evolutionSteps, 0));
     }
-    void clearProgress() override { m_context.progress.clear(); }
+    void clearProgress() override { context_.progress.clear(); }
 
     void reportGeneration(GEP::Algorithm& algorithm, GEP::BasicIndividual& best,
                           std::uint32_t generationsWithoutImprovement) override {
@@ -42,23 +42,23 @@ public:
         // The list is built aside and handed over whole, so the receiver never
         // sees it half written.
         std::vector<TradeRecord> trades;
-        if (m_fast != nullptr) {
-            m_fast->replayLogged(trader, trades);
+        if (fast_ != nullptr) {
+            fast_->replayLogged(trader, trades);
         } else {
             algorithm.replayBest(trader, [&](const TrainingCase& c) { trader.processCaseLogged(c, trades); });
         }
-        m_context.trades = std::move(trades);
-        m_context.progress.push_back(static_cast<float>(trader.winRatio()));
-        m_context.generationsWithoutImprovement =
+        context_.trades = std::move(trades);
+        context_.progress.push_back(static_cast<float>(trader.winRatio()));
+        context_.generationsWithoutImprovement =
             static_cast<int>(std::min<std::uint32_t>(generationsWithoutImprovement, std::numeric_limits<int>::max()));
-        if (m_options.onGeneration) m_options.onGeneration(trader.fitness());
-        platform::SendReport(m_context.notifyWindow, platform::WM_EVOLUTION_PROGRESS, 0, 0);
+        if (options_.onGeneration) options_.onGeneration(trader.fitness());
+        platform::SendReport(context_.notifyWindow, platform::WM_EVOLUTION_PROGRESS, 0, 0);
     }
 
 private:
-    StrategyContext& m_context;
-    const EvolutionOptions& m_options;
-    GEP::FastGenerationEvaluator* m_fast = nullptr;
+    StrategyContext& context_;
+    const EvolutionOptions& options_;
+    GEP::FastGenerationEvaluator* fast_ = nullptr;
 };
 
 void SetRunRates(GEP::Population& population) {

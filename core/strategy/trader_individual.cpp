@@ -34,8 +34,8 @@ TradeCharges ContextCharges() {
 }
 
 void TraderIndividual::processCase(const TrainingCase& trainingCase, bool /*flag*/) {
-    const bool signalOn = platform::TruncateToInt(m_chromosome.evaluate()) != 0;
-    TradeCase(m_trading, signalOn, trainingCase.last != 0, trainingCase.price, ContextCharges());
+    const bool signalOn = platform::TruncateToInt(chromosome_.evaluate()) != 0;
+    TradeCase(trading_, signalOn, trainingCase.last != 0, trainingCase.price, ContextCharges());
 }
 
 void TraderIndividual::processCaseLogged(const TrainingCase& trainingCase) {
@@ -43,44 +43,44 @@ void TraderIndividual::processCaseLogged(const TrainingCase& trainingCase) {
 }
 
 void TraderIndividual::processCaseLogged(const TrainingCase& trainingCase, std::vector<TradeRecord>& log) {
-    const bool signalOn = platform::TruncateToInt(m_chromosome.evaluate()) != 0;
+    const bool signalOn = platform::TruncateToInt(chromosome_.evaluate()) != 0;
     const TradeCharges charges = ContextCharges();
     if (signalOn && trainingCase.last == 0) {
-        if (!m_trading.holding) OpenLogged(m_trading, trainingCase.date, trainingCase.price, charges, log);
-    } else if (m_trading.holding) {
-        CloseLogged(m_trading, trainingCase.date, trainingCase.price, charges, log);
+        if (!trading_.holding) OpenLogged(trading_, trainingCase.date, trainingCase.price, charges, log);
+    } else if (trading_.holding) {
+        CloseLogged(trading_, trainingCase.date, trainingCase.price, charges, log);
     }
 }
 
 double TraderIndividual::computeFitness(std::size_t /*caseCount*/, unsigned /*generation*/) {
     const StrategyContext& context = g_DataCenter.Context();
-    m_fitness = TradeRateFitness(m_trading, context.trainingCaseCount, context.minTrades, context.maxTrades);
+    fitness_ = TradeRateFitness(trading_, context.trainingCaseCount, context.minTrades, context.maxTrades);
     resetTrading();
-    return m_fitness;
+    return fitness_;
 }
 
 std::string TraderIndividual::toString() const {
     std::ostringstream out;
     out.imbue(std::locale::classic());
-    out << "Trader Individual: Fitness = " << m_fitness << "\n" << m_chromosome.toString();
+    out << "Trader Individual: Fitness = " << fitness_ << "\n" << chromosome_.toString();
     return out.str();
 }
 
 double TraderIndividual::winRatio() const {
-    const int closed = m_trading.wins + m_trading.losses;
-    return closed == 0 ? 0.0 : static_cast<double>(m_trading.wins) / closed;
+    const int closed = trading_.wins + trading_.losses;
+    return closed == 0 ? 0.0 : static_cast<double>(trading_.wins) / closed;
 }
 
 void TraderIndividual::tradeSignals(FastRuleEvaluator& cases, const SignalBits& signals) {
-    cases.walk(signals, m_trading, ContextCharges());
+    cases.walk(signals, trading_, ContextCharges());
 }
 
 double TraderIndividual::fitnessFromSignals(FastRuleEvaluator& cases, const SignalBits& signals) {
     const StrategyContext& context = g_DataCenter.Context();
-    if (!TradeRateWithinBounds(cases.closedTrades(signals, m_trading.holding), context.trainingCaseCount,
+    if (!TradeRateWithinBounds(cases.closedTrades(signals, trading_.holding), context.trainingCaseCount,
                                context.minTrades, context.maxTrades)) {
         resetTrading();
-        return m_fitness = 0.0;
+        return fitness_ = 0.0;
     }
     tradeSignals(cases, signals);
     return computeFitness(cases.caseCount(), 0);
@@ -90,9 +90,9 @@ void TraderIndividual::tradeSignalsLogged(FastRuleEvaluator& cases, const Signal
                                           std::vector<TradeRecord>& log) {
     const TradeCharges charges = ContextCharges();
     cases.forEachTrade(
-        signals, m_trading.holding,
-        [&](std::size_t i) { OpenLogged(m_trading, cases.dates()[i], cases.prices()[i], charges, log); },
-        [&](std::size_t i) { CloseLogged(m_trading, cases.dates()[i], cases.prices()[i], charges, log); });
+        signals, trading_.holding,
+        [&](std::size_t i) { OpenLogged(trading_, cases.dates()[i], cases.prices()[i], charges, log); },
+        [&](std::size_t i) { CloseLogged(trading_, cases.dates()[i], cases.prices()[i], charges, log); });
 }
 
 }  // namespace GEP

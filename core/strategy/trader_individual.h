@@ -34,12 +34,12 @@ public:
     // The case count is the context's, as the arguments are the engine's.
     double computeFitness(std::size_t caseCount, unsigned generation) override;
     void resetStatistics() override {}
-    void resetTrading() override { m_trading = TradingState(); }
+    void resetTrading() override { trading_ = TradingState(); }
     std::string toString() const override;
 
     // wins / (wins + losses); 0 without a closed trade.
     double winRatio() const;
-    const TradingState& trading() const { return m_trading; }
+    const TradingState& trading() const { return trading_; }
 
     // All cases at once from the rule's precomputed signals, as processCase
     // over every case would trade (processCaseLogged for the logged form).
@@ -50,7 +50,7 @@ public:
     void tradeSignalsLogged(FastRuleEvaluator& cases, const SignalBits& signals, std::vector<TradeRecord>& log);
 
 private:
-    TradingState m_trading;
+    TradingState trading_;
 };
 
 // The charges of the context as the back-test uses them.

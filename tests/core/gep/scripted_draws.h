@@ -29,7 +29,7 @@ inline DrawStep Transposon(int value) { return {false, Kind::TransposonLength, d
 
 class ScriptedDraws : public GEP::OperatorDraws {
 public:
-    explicit ScriptedDraws(std::deque<DrawStep> steps) : m_steps(std::move(steps)) {}
+    explicit ScriptedDraws(std::deque<DrawStep> steps) : steps_(std::move(steps)) {}
 
     int index(Kind kind) override {
         const DrawStep step = next();
@@ -42,19 +42,19 @@ public:
         EXPECT_TRUE(step.isUnit) << "a probability drawn where the script has an index";
         return step.value;
     }
-    std::size_t left() const { return m_steps.size(); }
+    std::size_t left() const { return steps_.size(); }
 
 private:
     DrawStep next() {
-        if (m_steps.empty()) {
+        if (steps_.empty()) {
             ADD_FAILURE() << "more draws than the script holds";
             return U(0.999);
         }
-        DrawStep step = m_steps.front();
-        m_steps.pop_front();
+        DrawStep step = steps_.front();
+        steps_.pop_front();
         return step;
     }
-    std::deque<DrawStep> m_steps;
+    std::deque<DrawStep> steps_;
 };
 
 }  // namespace geptest

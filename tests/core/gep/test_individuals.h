@@ -12,23 +12,23 @@ namespace geptest {
 class MatchingIndividual : public GEP::BasicIndividual {
 public:
     void processCase(const TrainingCase& c, bool) override {
-        if (m_chromosome.evaluate() == double(c.price)) ++m_hits;
+        if (chromosome_.evaluate() == double(c.price)) ++hits_;
     }
     double computeFitness(std::size_t, unsigned) override {
-        m_fitness = m_hits;
+        fitness_ = hits_;
         resetTrading();
-        return m_fitness;
+        return fitness_;
     }
-    void resetTrading() override { m_hits = 0; }
+    void resetTrading() override { hits_ = 0; }
 
 private:
-    int m_hits = 0;
+    int hits_ = 0;
 };
 
 // The same fitness whatever the rule: a run never improves after its first generation.
 class ConstantIndividual : public GEP::BasicIndividual {
 public:
-    double computeFitness(std::size_t, unsigned) override { return m_fitness = 1.0; }
+    double computeFitness(std::size_t, unsigned) override { return fitness_ = 1.0; }
 };
 
 // Every evaluation fails.
@@ -36,9 +36,9 @@ class FailingIndividual : public GEP::BasicIndividual {
 public:
     void processCase(const TrainingCase&, bool) override {
         ++s_processed;
-        m_chromosome.setValid(false);
+        chromosome_.setValid(false);
     }
-    double computeFitness(std::size_t, unsigned) override { return m_fitness = 0.5; }
+    double computeFitness(std::size_t, unsigned) override { return fitness_ = 0.5; }
     static inline std::size_t s_processed = 0;
 };
 
