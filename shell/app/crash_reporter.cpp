@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <boost/stacktrace.hpp>
+#include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -35,6 +37,7 @@ char g_ReportPath[4096];
 char g_Header[2048];
 std::size_t g_HeaderSize = 0;
 void* g_Frames[128];
+char g_MapsChunk[4096];
 alignas(16) char g_AltStack[64 * 1024];
 
 void WriteAll(int fd, const char* data, std::size_t size) {
@@ -46,20 +49,75 @@ void WriteAll(int fd, const char* data, std::size_t size) {
     }
 }
 
-void OnFault(int signal) {
+template <std::size_t N>
+void WriteText(int fd, const char (&text)[N]) {
+    WriteAll(fd, text, N - 1);
+}
+
+void WriteDecimal(int fd, long value) {
+    char digits[24];
+    std::size_t n = sizeof digits;
+    // Negative codes (sent by a process) stay readable; the magnitude is
+    // taken unsigned so that the most negative value works too.
+    unsigned long rest = value < 0 ? 0ul - static_cast<unsigned long>(value) : static_cast<unsigned long>(value);
+    do {
+        digits[--n] = static_cast<char>('0' + rest % 10);
+        rest /= 10;
+    } while (rest > 0);
+    if (value < 0) digits[--n] = '-';
+    WriteAll(fd, digits + n, sizeof digits - n);
+}
+
+void WriteHex(int fd, std::uintptr_t value) {
+    char digits[2 + 2 * sizeof value];
+    std::size_t n = sizeof digits;
+    do {
+        digits[--n] = "0123456789abcdef"[value % 16];
+        value /= 16;
+    } while (value > 0);
+    digits[--n] = 'x';
+    digits[--n] = '0';
+    WriteAll(fd, digits + n, sizeof digits - n);
+}
+
+// The load map: the frames are return addresses in a position-independent
+// program, readable only with where each module lay. True when it ended
+// with a line break.
+bool CopyLoadMap(int fd) {
+    const int maps = ::open("/proc/self/maps", O_RDONLY | O_CLOEXEC);
+    if (maps < 0) return false;
+    bool lineEnded = false;
+    for (;;) {
+        const ssize_t n = ::read(maps, g_MapsChunk, sizeof g_MapsChunk);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        WriteAll(fd, g_MapsChunk, static_cast<std::size_t>(n));
+        lineEnded = g_MapsChunk[n - 1] == '\n';
+    }
+    ::close(maps);
+    return lineEnded;
+}
+
+void OnFault(int signal, siginfo_t* info, void*) {
+    const int savedErrno = errno;
     const int fd = ::open(g_ReportPath, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd >= 0) {
         WriteAll(fd, g_Header, g_HeaderSize);
-        char number[16];
-        int n = 0;
-        for (int s = signal; n == 0 || s > 0; s /= 10) number[n++] = static_cast<char>('0' + s % 10);
-        WriteAll(fd, "signal: ", 8);
-        while (n > 0) WriteAll(fd, &number[--n], 1);
-        WriteAll(fd, kFramesMark, sizeof kFramesMark - 1);
+        WriteText(fd, "signal: ");
+        WriteDecimal(fd, signal);
+        WriteText(fd, "\ncode: ");
+        WriteDecimal(fd, info != nullptr ? info->si_code : 0);
+        WriteText(fd, "\naddress: ");
+        WriteHex(fd, reinterpret_cast<std::uintptr_t>(info != nullptr ? info->si_addr : nullptr));
+        WriteText(fd, "\nmaps:\n");
+        const bool lineEnded = CopyLoadMap(fd);
+        // The mark begins with a line break; the map's last one serves.
+        WriteAll(fd, kFramesMark + (lineEnded ? 1 : 0), sizeof kFramesMark - 1 - (lineEnded ? 1 : 0));
         const std::size_t frames = boost::stacktrace::safe_dump_to(g_Frames, sizeof g_Frames);
         WriteAll(fd, reinterpret_cast<const char*>(g_Frames), frames * sizeof(void*));
         ::close(fd);
     }
+    errno = savedErrno;
     // The handler was reset on entry: the signal now does what it would have.
     ::raise(signal);
 }
@@ -128,8 +186,8 @@ bool InstallCrashReporter(const CrashReporterConfig& config, std::string* error)
         return false;
     }
     struct sigaction action {};
-    action.sa_handler = OnFault;
-    action.sa_flags = SA_ONSTACK | SA_RESETHAND;
+    action.sa_sigaction = OnFault;
+    action.sa_flags = SA_SIGINFO | SA_ONSTACK | SA_RESETHAND;
     sigemptyset(&action.sa_mask);
     for (int signal : kFaultSignals) {
         if (::sigaction(signal, &action, nullptr) != 0) {

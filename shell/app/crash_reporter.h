@@ -1,6 +1,7 @@
 // Our small crash reporter. On a fault signal (never on SIGTERM or other
-// requests to end) it writes a prepared header and the raw call stack into
-// a private directory and lets the process die as it would have. At the
+// requests to end) it writes a prepared header, the signal with its code and
+// faulting address, the process's load map and the raw call stack into a
+// private directory and lets the process die as it would have. At the
 // next start the user is asked before any report leaves the machine; an
 // agreed report is uploaded over https with the peer verified.
 #pragma once

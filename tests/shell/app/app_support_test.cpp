@@ -2,6 +2,7 @@
 #include <signal.h>
 #include <sys/stat.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 
@@ -39,7 +40,34 @@ TEST(CrashReporter, FaultWritesAPrivateReportAndTheProcessStillDies) {
     ASSERT_EQ(reports.size(), 1u);
     const std::string text = app::CrashReportText(reports.front());
     EXPECT_EQ(text.rfind("application: Veltram\nversion: 1.1.0.6\nsubject: Veltramv2 错误报告\n", 0), 0u) << text;
-    EXPECT_NE(text.find("signal: 11\nframes:\n0x"), std::string::npos) << text;
+    // Sent, not a fault: the code says so (SI_TKILL).
+    EXPECT_NE(text.find("signal: 11\ncode: -6\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("\nframes:\n0x"), std::string::npos) << text;
+}
+
+TEST(CrashReporter, ReportCarriesTheFaultAddressAndTheLoadMap) {
+    testsupport::TempDir dir;
+    const fs::path crashes = dir / "crashes";
+    EXPECT_EXIT(
+        {
+            std::string error;
+            if (!app::InstallCrashReporter(TestConfig(crashes), &error)) std::exit(3);
+            volatile std::uintptr_t where = 0x10;
+            *reinterpret_cast<volatile int*>(where) = 1;
+        },
+        ::testing::KilledBySignal(SIGSEGV), "");
+    const auto reports = app::PendingCrashReports(crashes);
+    ASSERT_EQ(reports.size(), 1u);
+    const std::string text = app::CrashReportText(reports.front());
+    // SEGV_MAPERR at the address written to.
+    EXPECT_NE(text.find("signal: 11\ncode: 1\naddress: 0x10\nmaps:\n"), std::string::npos) << text;
+    // The map names this program, so the frames can be placed; the frames follow it.
+    const std::string self = fs::read_symlink("/proc/self/exe").string();
+    const auto maps = text.find("\nmaps:\n");
+    const auto frames = text.find("\nframes:\n0x");
+    ASSERT_NE(frames, std::string::npos) << text;
+    EXPECT_NE(text.substr(maps, frames - maps).find(self), std::string::npos) << text;
+    EXPECT_EQ(text.find("\n\nframes:"), std::string::npos);  // no blank line before the frames
 }
 
 TEST(CrashReporter, RequestsToEndAreNoCrash) {
