@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "exchange/sync/worker_launcher.h"
 #include "platform/fixed_addresses.h"
 #include "platform/user_message.h"
 #include "shell/app/crash_reporter.h"
@@ -68,6 +69,34 @@ TEST(CrashReporter, ReportCarriesTheFaultAddressAndTheLoadMap) {
     ASSERT_NE(frames, std::string::npos) << text;
     EXPECT_NE(text.substr(maps, frames - maps).find(self), std::string::npos) << text;
     EXPECT_EQ(text.find("\n\nframes:"), std::string::npos);  // no blank line before the frames
+}
+
+volatile bool g_StopDescent = false;
+
+// Uses up the calling thread's stack.
+int Descend(int depth) {
+    volatile char frame[1024];
+    frame[0] = static_cast<char>(depth);
+    if (g_StopDescent) return frame[0];
+    return Descend(depth + 1) + frame[0];
+}
+
+TEST(CrashReporter, StackOverflowInAWorkerIsReported) {
+    testsupport::TempDir dir;
+    const fs::path crashes = dir / "crashes";
+    EXPECT_EXIT(
+        {
+            std::string error;
+            if (!app::InstallCrashReporter(TestConfig(crashes), &error)) std::exit(3);
+            exchange::WorkerLauncher workers;
+            workers.Start([] { Descend(0); });
+            workers.JoinAll();
+            std::exit(4);
+        },
+        ::testing::KilledBySignal(SIGSEGV), "");
+    const auto reports = app::PendingCrashReports(crashes);
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_NE(app::CrashReportText(reports.front()).find("signal: 11\ncode: "), std::string::npos);
 }
 
 TEST(CrashReporter, RequestsToEndAreNoCrash) {
