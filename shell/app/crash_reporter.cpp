@@ -13,7 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <fstream>
+#include <optional>
 #include <sstream>
 
 #include "exchange/sync/worker_launcher.h"
@@ -139,18 +139,43 @@ bool MakePrivateDirectory(const std::filesystem::path& directory, std::string* e
     return true;
 }
 
-std::filesystem::path HomeDirectory() {
+// The user's home folder when it is one: an absolute path to a directory of
+// this user. Nothing else serves, least of all a shared folder like /tmp
+// whose parents another user may own.
+std::optional<std::filesystem::path> HomeDirectory() {
     const char* home = std::getenv("HOME");
-    return home != nullptr && *home == '/' ? std::filesystem::path(home) : std::filesystem::path("/tmp");
+    if (home == nullptr || *home != '/') return std::nullopt;
+    struct stat info {};
+    if (::stat(home, &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != ::geteuid()) return std::nullopt;
+    return std::filesystem::path(home);
+}
+
+// The whole of a regular file, never through a symbolic link.
+std::optional<std::string> ReadRegularFile(const std::filesystem::path& file) {
+    const int fd = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    struct stat info {};
+    std::optional<std::string> content;
+    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
+        content.emplace();
+        char chunk[8192];
+        ssize_t n = 0;
+        while ((n = ::read(fd, chunk, sizeof chunk)) > 0 || (n < 0 && errno == EINTR))
+            if (n > 0) content->append(chunk, static_cast<std::size_t>(n));
+        if (n < 0) content.reset();
+    }
+    ::close(fd);
+    return content;
 }
 
 }  // namespace
 
 std::filesystem::path DefaultCrashDirectory() {
     const char* state = std::getenv("XDG_STATE_HOME");
-    const std::filesystem::path base =
-        state != nullptr && *state == '/' ? std::filesystem::path(state) : HomeDirectory() / ".local" / "state";
-    return base / "tarnwick" / "crashes";
+    if (state != nullptr && *state == '/') return std::filesystem::path(state) / "tarnwick" / "crashes";
+    const auto home = HomeDirectory();
+    if (!home) return {};
+    return *home / ".local" / "state" / "tarnwick" / "crashes";
 }
 
 CrashReporterConfig DefaultCrashReporterConfig(const std::string& appVersion) {
@@ -164,6 +189,10 @@ CrashReporterConfig DefaultCrashReporterConfig(const std::string& appVersion) {
 }
 
 bool InstallCrashReporter(const CrashReporterConfig& config, std::string* error) {
+    if (config.directory.empty()) {
+        if (error) *error = "no home folder for crash reports";
+        return false;
+    }
     if (!MakePrivateDirectory(config.directory, error)) return false;
     const std::string path = (config.directory / platform::CFormat("%ld-%d%s", static_cast<long>(std::time(nullptr)),
                                                                    static_cast<int>(::getpid()), kReportSuffix))
@@ -202,16 +231,16 @@ std::vector<std::filesystem::path> PendingCrashReports(const std::filesystem::pa
     std::vector<std::filesystem::path> reports;
     std::error_code ec;
     for (const auto& entry : std::filesystem::directory_iterator(directory, ec))
-        if (entry.is_regular_file(ec) && entry.path().extension() == kReportSuffix) reports.push_back(entry.path());
+        // A link planted in the folder could make a report of any file.
+        if (entry.symlink_status(ec).type() == std::filesystem::file_type::regular &&
+            entry.path().extension() == kReportSuffix)
+            reports.push_back(entry.path());
     std::sort(reports.begin(), reports.end());
     return reports;
 }
 
 std::string CrashReportText(const std::filesystem::path& report) {
-    std::ifstream in(report, std::ios::binary);
-    std::stringstream bytes;
-    bytes << in.rdbuf();
-    const std::string content = bytes.str();
+    const std::string content = ReadRegularFile(report).value_or("");
     const std::size_t mark = content.find(kFramesMark);
     if (mark == std::string::npos) return content;
     const std::size_t start = mark + sizeof kFramesMark - 1;

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
+#include <string>
 
 #include "exchange/sync/worker_launcher.h"
 #include "platform/fixed_addresses.h"
@@ -109,6 +111,78 @@ TEST(CrashReporter, RequestsToEndAreNoCrash) {
         },
         ::testing::KilledBySignal(SIGTERM), "");
     EXPECT_TRUE(app::PendingCrashReports(dir / "crashes").empty());
+}
+
+// Sets or unsets one environment variable for a scope.
+class ScopedVariable {
+public:
+    ScopedVariable(const char* name, const char* value) : name_(name) {
+        if (const char* old = std::getenv(name)) old_ = old;
+        if (value)
+            ::setenv(name, value, 1);
+        else
+            ::unsetenv(name);
+    }
+    ~ScopedVariable() {
+        if (old_)
+            ::setenv(name_, old_->c_str(), 1);
+        else
+            ::unsetenv(name_);
+    }
+
+private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+TEST(CrashReporter, NoUsableHomeFolderNoReporter) {
+    testsupport::TempDir dir;
+    const std::string home = dir.path().string();
+    const std::string missing = (dir / "gone").string();
+    struct Case {
+        const char* name;
+        const char* state;  // XDG_STATE_HOME, nullptr: unset
+        const char* home;   // HOME, nullptr: unset
+        std::string directory;
+    };
+    const Case cases[] = {
+        // name              XDG_STATE_HOME  HOME             crash directory
+        {"state folder", "/s", nullptr, "/s/tarnwick/crashes"},
+        {"home folder", nullptr, home.c_str(), home + "/.local/state/tarnwick/crashes"},
+        {"relative state", "s", home.c_str(), home + "/.local/state/tarnwick/crashes"},
+        {"no home", nullptr, nullptr, ""},
+        {"relative home", nullptr, "home", ""},
+        {"missing home", nullptr, missing.c_str(), ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScopedVariable state("XDG_STATE_HOME", c.state);
+        ScopedVariable homeVariable("HOME", c.home);
+        EXPECT_EQ(app::DefaultCrashDirectory().string(), c.directory);
+    }
+
+    ScopedVariable state("XDG_STATE_HOME", nullptr);
+    ScopedVariable noHome("HOME", nullptr);
+    EXPECT_EXIT(
+        {
+            std::string error;
+            const bool installed = app::InstallCrashReporter(app::DefaultCrashReporterConfig("1.1.0.6"), &error);
+            std::exit(installed || error.empty() ? 1 : 0);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+TEST(CrashReporter, PendingReportsAreRegularFilesNeverLinks) {
+    testsupport::TempDir dir;
+    fs::create_directories(dir / "crashes" / "3-3.crash");
+    dir.WriteFile("crashes/1-1.crash", "application: Veltram\n");
+    dir.WriteFile("secret", "not a report\n");
+    fs::create_symlink(dir / "secret", dir / "crashes" / "2-2.crash");
+    const auto reports = app::PendingCrashReports(dir / "crashes");
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_EQ(reports.front().filename(), "1-1.crash");
+    EXPECT_EQ(app::CrashReportText(reports.front()), "application: Veltram\n");
+    EXPECT_EQ(app::CrashReportText(dir / "crashes" / "2-2.crash"), "");
 }
 
 TEST(CrashReporter, NothingLeavesWithoutConsentAndOnlyOverHttps) {
