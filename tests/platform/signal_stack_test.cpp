@@ -13,9 +13,27 @@ stack_t Current() {
     return stack;
 }
 
+// A thread as it starts without a sanitizer, which gives every thread a
+// stack of its own: none. The sanitizer's comes back at the end.
+class WithoutStack {
+public:
+    WithoutStack() : previous_(Current()) {
+        stack_t off{};
+        off.ss_flags = SS_DISABLE;
+        ::sigaltstack(&off, nullptr);
+    }
+    ~WithoutStack() {
+        if ((previous_.ss_flags & SS_DISABLE) == 0) ::sigaltstack(&previous_, nullptr);
+    }
+
+private:
+    stack_t previous_;
+};
+
 TEST(ThreadSignalStack, EachThreadGetsItsOwnUntilTheObjectGoes) {
     std::thread([] {
-        ASSERT_TRUE(Current().ss_flags & SS_DISABLE);  // a new thread has none
+        WithoutStack none;
+        ASSERT_TRUE(Current().ss_flags & SS_DISABLE);
         void* first = nullptr;
         {
             platform::ThreadSignalStack stack;
@@ -25,6 +43,7 @@ TEST(ThreadSignalStack, EachThreadGetsItsOwnUntilTheObjectGoes) {
             EXPECT_GE(now.ss_size, 64u * 1024u);
             first = now.ss_sp;
             std::thread([first] {
+                WithoutStack none;
                 platform::ThreadSignalStack other;
                 EXPECT_NE(Current().ss_sp, first);
             }).join();
@@ -35,6 +54,7 @@ TEST(ThreadSignalStack, EachThreadGetsItsOwnUntilTheObjectGoes) {
 
 TEST(ThreadSignalStack, AThreadWithAStackKeepsIt) {
     std::thread([] {
+        WithoutStack none;
         alignas(16) static char own[64 * 1024];
         stack_t mine{};
         mine.ss_sp = own;
