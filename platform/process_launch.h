@@ -18,7 +18,8 @@ namespace platform {
 using ChildExitHandler = std::function<void(int waitStatus)>;
 
 // Starts the program with argv[0] its path and then the arguments, in the
-// current environment and working directory. A thread of its own waits for
+// current environment and working directory. The child gets descriptors 0
+// to 2 only, no blocked signals and every signal at its default action. A thread of its own waits for
 // the child, so it never lingers as a zombie. nullopt when the path is not
 // absolute or the program cannot be started.
 std::optional<pid_t> LaunchChild(const std::filesystem::path& program, const std::vector<std::string>& arguments = {},

@@ -1,11 +1,13 @@
 #include "exchange/mail/feedback_mail.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
+#include <sstream>
 
 #include "platform/c_numbers.h"
 #include "platform/fixed_addresses.h"
+#include "platform/private_file.h"
 #include "platform/report_messages.h"
 
 namespace mail {
@@ -87,7 +89,12 @@ std::optional<SmtpSettings> LoadMailSettings() {
 
     const auto path = MailConfigFile();
     if (path.empty()) return std::nullopt;
-    std::ifstream in(path);
+    // It holds the password: only a file that nobody else can read or change.
+    const platform::PrivateFile file = platform::ReadPrivateFile(path);
+    if (file.status == platform::PrivateFile::Status::Refused)
+        std::fprintf(stderr, "tarnwick: mail settings %s not used: %s\n", path.c_str(), file.reason.c_str());
+    if (file.status != platform::PrivateFile::Status::Read) return std::nullopt;
+    std::istringstream in(file.content);
     std::string line;
     while (std::getline(in, line)) {
         if (!line.empty() && line.back() == '\r') line.pop_back();

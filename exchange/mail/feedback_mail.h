@@ -46,7 +46,8 @@ std::string BuildFeedbackBody(const FeedbackJob& job, const platform::VersionSou
 // configuration file ($XDG_CONFIG_HOME/tarnwick/mail.conf, lines
 // key=value: account, password, and for a private server server, port,
 // sender, ca_file). Without an account and a password there is nothing
-// to send with.
+// to send with. The file holds the password: one that is a link, not this
+// user's or open to group or others is refused with a line on stderr.
 std::optional<SmtpSettings> LoadMailSettings();
 
 MailMessage BuildFeedbackMail(const FeedbackJob& job, const SmtpSettings& settings,

@@ -1,5 +1,7 @@
 #include "exchange/sync/worker_launcher.h"
 
+#include "platform/signal_stack.h"
+
 namespace exchange {
 
 bool WorkerLauncher::Start(std::function<void()> routine) {
@@ -9,7 +11,12 @@ bool WorkerLauncher::Start(std::function<void()> routine) {
     workers_.emplace_back();
     Worker* worker = &workers_.back();
     worker->thread = std::thread([this, worker, routine = std::move(routine)] {
-        routine();
+        {
+            // The crash reporter's handler needs it when the worker's own
+            // stack overflows.
+            platform::ThreadSignalStack signalStack;
+            routine();
+        }
         std::lock_guard<std::mutex> done(mutex_);
         worker->finished = true;
         finished_.notify_all();

@@ -8,10 +8,12 @@
 
 #include <algorithm>
 #include <boost/stacktrace.hpp>
+#include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <fstream>
+#include <optional>
 #include <sstream>
 
 #include "exchange/sync/worker_launcher.h"
@@ -35,6 +37,7 @@ char g_ReportPath[4096];
 char g_Header[2048];
 std::size_t g_HeaderSize = 0;
 void* g_Frames[128];
+char g_MapsChunk[4096];
 alignas(16) char g_AltStack[64 * 1024];
 
 void WriteAll(int fd, const char* data, std::size_t size) {
@@ -46,20 +49,75 @@ void WriteAll(int fd, const char* data, std::size_t size) {
     }
 }
 
-void OnFault(int signal) {
+template <std::size_t N>
+void WriteText(int fd, const char (&text)[N]) {
+    WriteAll(fd, text, N - 1);
+}
+
+void WriteDecimal(int fd, long value) {
+    char digits[24];
+    std::size_t n = sizeof digits;
+    // Negative codes (sent by a process) stay readable; the magnitude is
+    // taken unsigned so that the most negative value works too.
+    unsigned long rest = value < 0 ? 0ul - static_cast<unsigned long>(value) : static_cast<unsigned long>(value);
+    do {
+        digits[--n] = static_cast<char>('0' + rest % 10);
+        rest /= 10;
+    } while (rest > 0);
+    if (value < 0) digits[--n] = '-';
+    WriteAll(fd, digits + n, sizeof digits - n);
+}
+
+void WriteHex(int fd, std::uintptr_t value) {
+    char digits[2 + 2 * sizeof value];
+    std::size_t n = sizeof digits;
+    do {
+        digits[--n] = "0123456789abcdef"[value % 16];
+        value /= 16;
+    } while (value > 0);
+    digits[--n] = 'x';
+    digits[--n] = '0';
+    WriteAll(fd, digits + n, sizeof digits - n);
+}
+
+// The load map: the frames are return addresses in a position-independent
+// program, readable only with where each module lay. True when it ended
+// with a line break.
+bool CopyLoadMap(int fd) {
+    const int maps = ::open("/proc/self/maps", O_RDONLY | O_CLOEXEC);
+    if (maps < 0) return false;
+    bool lineEnded = false;
+    for (;;) {
+        const ssize_t n = ::read(maps, g_MapsChunk, sizeof g_MapsChunk);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        WriteAll(fd, g_MapsChunk, static_cast<std::size_t>(n));
+        lineEnded = g_MapsChunk[n - 1] == '\n';
+    }
+    ::close(maps);
+    return lineEnded;
+}
+
+void OnFault(int signal, siginfo_t* info, void*) {
+    const int savedErrno = errno;
     const int fd = ::open(g_ReportPath, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd >= 0) {
         WriteAll(fd, g_Header, g_HeaderSize);
-        char number[16];
-        int n = 0;
-        for (int s = signal; n == 0 || s > 0; s /= 10) number[n++] = static_cast<char>('0' + s % 10);
-        WriteAll(fd, "signal: ", 8);
-        while (n > 0) WriteAll(fd, &number[--n], 1);
-        WriteAll(fd, kFramesMark, sizeof kFramesMark - 1);
+        WriteText(fd, "signal: ");
+        WriteDecimal(fd, signal);
+        WriteText(fd, "\ncode: ");
+        WriteDecimal(fd, info != nullptr ? info->si_code : 0);
+        WriteText(fd, "\naddress: ");
+        WriteHex(fd, reinterpret_cast<std::uintptr_t>(info != nullptr ? info->si_addr : nullptr));
+        WriteText(fd, "\nmaps:\n");
+        const bool lineEnded = CopyLoadMap(fd);
+        // The mark begins with a line break; the map's last one serves.
+        WriteAll(fd, kFramesMark + (lineEnded ? 1 : 0), sizeof kFramesMark - 1 - (lineEnded ? 1 : 0));
         const std::size_t frames = boost::stacktrace::safe_dump_to(g_Frames, sizeof g_Frames);
         WriteAll(fd, reinterpret_cast<const char*>(g_Frames), frames * sizeof(void*));
         ::close(fd);
     }
+    errno = savedErrno;
     // The handler was reset on entry: the signal now does what it would have.
     ::raise(signal);
 }
@@ -81,18 +139,43 @@ bool MakePrivateDirectory(const std::filesystem::path& directory, std::string* e
     return true;
 }
 
-std::filesystem::path HomeDirectory() {
+// The user's home folder when it is one: an absolute path to a directory of
+// this user. Nothing else serves, least of all a shared folder like /tmp
+// whose parents another user may own.
+std::optional<std::filesystem::path> HomeDirectory() {
     const char* home = std::getenv("HOME");
-    return home != nullptr && *home == '/' ? std::filesystem::path(home) : std::filesystem::path("/tmp");
+    if (home == nullptr || *home != '/') return std::nullopt;
+    struct stat info {};
+    if (::stat(home, &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != ::geteuid()) return std::nullopt;
+    return std::filesystem::path(home);
+}
+
+// The whole of a regular file, never through a symbolic link.
+std::optional<std::string> ReadRegularFile(const std::filesystem::path& file) {
+    const int fd = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    struct stat info {};
+    std::optional<std::string> content;
+    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
+        content.emplace();
+        char chunk[8192];
+        ssize_t n = 0;
+        while ((n = ::read(fd, chunk, sizeof chunk)) > 0 || (n < 0 && errno == EINTR))
+            if (n > 0) content->append(chunk, static_cast<std::size_t>(n));
+        if (n < 0) content.reset();
+    }
+    ::close(fd);
+    return content;
 }
 
 }  // namespace
 
 std::filesystem::path DefaultCrashDirectory() {
     const char* state = std::getenv("XDG_STATE_HOME");
-    const std::filesystem::path base =
-        state != nullptr && *state == '/' ? std::filesystem::path(state) : HomeDirectory() / ".local" / "state";
-    return base / "tarnwick" / "crashes";
+    if (state != nullptr && *state == '/') return std::filesystem::path(state) / "tarnwick" / "crashes";
+    const auto home = HomeDirectory();
+    if (!home) return {};
+    return *home / ".local" / "state" / "tarnwick" / "crashes";
 }
 
 CrashReporterConfig DefaultCrashReporterConfig(const std::string& appVersion) {
@@ -106,6 +189,10 @@ CrashReporterConfig DefaultCrashReporterConfig(const std::string& appVersion) {
 }
 
 bool InstallCrashReporter(const CrashReporterConfig& config, std::string* error) {
+    if (config.directory.empty()) {
+        if (error) *error = "no home folder for crash reports";
+        return false;
+    }
     if (!MakePrivateDirectory(config.directory, error)) return false;
     const std::string path = (config.directory / platform::CFormat("%ld-%d%s", static_cast<long>(std::time(nullptr)),
                                                                    static_cast<int>(::getpid()), kReportSuffix))
@@ -128,8 +215,8 @@ bool InstallCrashReporter(const CrashReporterConfig& config, std::string* error)
         return false;
     }
     struct sigaction action {};
-    action.sa_handler = OnFault;
-    action.sa_flags = SA_ONSTACK | SA_RESETHAND;
+    action.sa_sigaction = OnFault;
+    action.sa_flags = SA_SIGINFO | SA_ONSTACK | SA_RESETHAND;
     sigemptyset(&action.sa_mask);
     for (int signal : kFaultSignals) {
         if (::sigaction(signal, &action, nullptr) != 0) {
@@ -144,16 +231,16 @@ std::vector<std::filesystem::path> PendingCrashReports(const std::filesystem::pa
     std::vector<std::filesystem::path> reports;
     std::error_code ec;
     for (const auto& entry : std::filesystem::directory_iterator(directory, ec))
-        if (entry.is_regular_file(ec) && entry.path().extension() == kReportSuffix) reports.push_back(entry.path());
+        // A link planted in the folder could make a report of any file.
+        if (entry.symlink_status(ec).type() == std::filesystem::file_type::regular &&
+            entry.path().extension() == kReportSuffix)
+            reports.push_back(entry.path());
     std::sort(reports.begin(), reports.end());
     return reports;
 }
 
 std::string CrashReportText(const std::filesystem::path& report) {
-    std::ifstream in(report, std::ios::binary);
-    std::stringstream bytes;
-    bytes << in.rdbuf();
-    const std::string content = bytes.str();
+    const std::string content = ReadRegularFile(report).value_or("");
     const std::size_t mark = content.find(kFramesMark);
     if (mark == std::string::npos) return content;
     const std::size_t start = mark + sizeof kFramesMark - 1;

@@ -17,6 +17,9 @@
 
 int main(int argc, char** argv) {
     app::StartupTimer::Mark("main");
+    // Before the browser engine can start: our crash reporter keeps the
+    // fault signals.
+    app::KeepFaultHandlersFromBrowser();
     // The browser popup shares OpenGL contexts; Qt needs this before the
     // application object exists.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);

@@ -6,6 +6,8 @@
 #include <QLocalServer>
 #include <QLocalSocket>
 
+#include "platform/socket_peer.h"
+
 namespace app {
 namespace {
 
@@ -21,10 +23,17 @@ QString InstanceSocketPath(const QString& productName) {
     return QDir(directory).filePath(name);
 }
 
+bool IsOwnInstance(std::optional<uid_t> peer, uid_t self) { return peer.has_value() && *peer == self; }
+
 std::unique_ptr<QLocalSocket> ConnectToRunningInstance(const QString& socketPath) {
+    return ConnectToRunningInstanceOf(socketPath, platform::CurrentUser());
+}
+
+std::unique_ptr<QLocalSocket> ConnectToRunningInstanceOf(const QString& socketPath, uid_t user) {
     auto socket = std::make_unique<QLocalSocket>();
     socket->connectToServer(socketPath);
     if (!socket->waitForConnected(kConnectTimeoutMs)) return nullptr;
+    if (!IsOwnInstance(platform::SocketPeerUser(static_cast<int>(socket->socketDescriptor())), user)) return nullptr;
     return socket;
 }
 

@@ -1,13 +1,18 @@
 // One running instance per user: the running instance listens on a local
 // socket named after the product under $XDG_RUNTIME_DIR; a later start
-// connects to it, asks it to raise its window, and ends.
+// connects to it, asks it to raise its window, and ends. Only a socket that
+// this user listens on counts: in a shared folder another user could take
+// the name first.
 #pragma once
+
+#include <sys/types.h>
 
 #include <QLocalSocket>
 #include <QObject>
 #include <QString>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QLocalServer;
 
@@ -17,8 +22,15 @@ namespace app {
 // under /tmp with the user id when there is no runtime directory.
 QString InstanceSocketPath(const QString& productName);
 
-// A connection to the running instance; nullptr when none answers.
+// Whether the process listening on the socket, of user `peer` (nullopt when
+// unknown), is an instance of user `self`.
+bool IsOwnInstance(std::optional<uid_t> peer, uid_t self);
+
+// A connection to this user's running instance; nullptr when none answers
+// or another user listens on the socket.
 std::unique_ptr<QLocalSocket> ConnectToRunningInstance(const QString& socketPath);
+// The same for the instance of the given user.
+std::unique_ptr<QLocalSocket> ConnectToRunningInstanceOf(const QString& socketPath, uid_t user);
 
 // Asks the instance at the other end to restore and raise its window.
 void AskToRaise(QLocalSocket& instance);

@@ -1,10 +1,11 @@
 // Small pieces start-up shares with its tests and benchmark: the update
-// block's name, the exit code, and the times at which start-up passed its
-// steps.
+// block's name, the exit code, the embedded browser's start flags, and the
+// times at which start-up passed its steps.
 #pragma once
 
 #include <chrono>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -17,6 +18,15 @@ std::string UpdateBlockName();
 // The code ExitInstance returns: the main loop's result, or what ended
 // start-up early.
 void SetExitCode(int code);
+
+// The embedded browser's engine would put its own handlers on the fault
+// signals the first time a page opens, and a later crash would leave no
+// report. `existing` with the flag that stops it appended (once).
+std::string BrowserFlagsKeepingFaultHandlers(std::string_view existing);
+
+// Applies that to the browser's flag variable; before the application
+// object and any browser exist.
+void KeepFaultHandlersFromBrowser();
 
 // Start-up's steps as they pass, measured from the first mark.
 class StartupTimer {

@@ -8,20 +8,31 @@ std::string WebAddressOrEmpty(const std::string& address) {
     return platform::IsOpenableWebAddress(address) ? address : std::string();
 }
 
+bool OpensWithoutClick(const std::string& address) {
+    if (!platform::IsOpenableWebAddress(address) || address.size() < 8) return false;
+    std::string scheme = address.substr(0, 8);
+    for (char& c : scheme)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return scheme == "https://";
+}
+
 TickAction NewsTicker::Tick() {
     TickAction action;
     if (news_.empty()) return action;
     ++index_;
     if (index_ >= static_cast<int>(news_.size())) index_ = 0;
     const exchange::NewsRecord& entry = news_[index_];
-    if ((entry.popp & exchange::kNewsPopupFlag) == 0) {
+    const std::string address = WebAddressOrEmpty(entry.addr);
+    // A notice over plain http stays an ordinary entry: it opens on a click.
+    const bool waitsForClick = !address.empty() && !OpensWithoutClick(address);
+    if ((entry.popp & exchange::kNewsPopupFlag) == 0 || waitsForClick) {
         action.showTitle = true;
         action.title = entry.titl;
         return action;
     }
     // A pop-up notice is opened once and leaves the list; the button keeps
     // its text, and the next tick advances from the same index.
-    action.popupAddress = WebAddressOrEmpty(entry.addr);
+    action.popupAddress = address;
     news_.erase(news_.begin() + index_);
     if (index_ >= static_cast<int>(news_.size())) index_ = 0;
     return action;

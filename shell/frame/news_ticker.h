@@ -15,6 +15,8 @@ struct TickAction {
     std::string title;
     std::string popupAddress;  // open in the browser popup (a pop-up notice)
 };
+// A pop-up notice whose address may not open by itself is shown and
+// clicked like an ordinary entry.
 
 struct ClickAction {
     std::string message;         // shown in a box first when not empty
@@ -45,5 +47,10 @@ std::string ReportNote(const std::vector<exchange::NewsRecord>& news);
 
 // Server addresses that are no absolute web address are dropped (empty).
 std::string WebAddressOrEmpty(const std::string& address);
+
+// Whether a news address may open by itself, without a click: only over
+// https. The news comes over plain http, and a page pushed into that answer
+// must not load unasked.
+bool OpensWithoutClick(const std::string& address);
 
 }  // namespace frame

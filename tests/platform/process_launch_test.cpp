@@ -1,6 +1,8 @@
 #include "platform/process_launch.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -41,6 +43,16 @@ protected:
 
     std::string Self() { return std::to_string(::getpid()); }
 
+    // A signal set of the stub's state line, leaving out the C library's own
+    // signals below SIGRTMIN, which it keeps ignored through a start.
+    static unsigned long long SignalSet(const std::string& log, const std::string& label) {
+        const auto at = log.find(label);
+        if (at == std::string::npos) return ~0ull;
+        unsigned long long set = std::stoull(log.substr(at + label.size(), 16), nullptr, 16);
+        for (int signal = 32; signal < SIGRTMIN; ++signal) set &= ~(1ull << (signal - 1));
+        return set;
+    }
+
     testsupport::TempDir dir;
 };
 
@@ -49,6 +61,33 @@ TEST_F(ProcessLaunchTest, StartsByAbsolutePathAsDirectChildAndReapsIt) {
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
     EXPECT_EQ(Log(), Self() + " [a b] [--x]\n");
+}
+
+TEST_F(ProcessLaunchTest, ChildGetsOnlyTheStandardDescriptorsAndAClearSignalState) {
+    // What a process may hold when it starts the updater or the opener: a
+    // descriptor without close-on-exec, a blocked and an ignored signal.
+    const int held = ::open("/dev/null", O_RDONLY);
+    ASSERT_GT(held, 2);
+    sigset_t blocked, previousMask;
+    ::sigemptyset(&blocked);
+    ::sigaddset(&blocked, SIGUSR1);
+    ASSERT_EQ(::pthread_sigmask(SIG_BLOCK, &blocked, &previousMask), 0);
+    struct sigaction ignore {
+    }, previousAction{};
+    ignore.sa_handler = SIG_IGN;
+    ASSERT_EQ(::sigaction(SIGUSR2, &ignore, &previousAction), 0);
+
+    const int status = RunStub({"--state"});
+
+    ::sigaction(SIGUSR2, &previousAction, nullptr);
+    ::pthread_sigmask(SIG_SETMASK, &previousMask, nullptr);
+    ::close(held);
+    ASSERT_TRUE(WIFEXITED(status));
+    const std::string log = Log();
+    // No descriptor from 3 up.
+    ASSERT_EQ(log.rfind(Self() + " [--state] fds: blocked: ", 0), 0u) << log;
+    EXPECT_EQ(SignalSet(log, "blocked: "), 0u) << log;
+    EXPECT_EQ(SignalSet(log, "ignored: "), 0u) << log;
 }
 
 TEST_F(ProcessLaunchTest, RefusesRelativeAndMissingPrograms) {

@@ -3,9 +3,12 @@
 #include "exchange/mail/feedback_mail.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <memory>
 #include <sstream>
 
@@ -96,9 +99,13 @@ protected:
         else
             setenv("XDG_CONFIG_HOME", previous_.c_str(), 1);
     }
+    std::filesystem::path ConfigFile() const { return config_.path() / "tarnwick" / "mail.conf"; }
     void WriteConfig(const std::string& text) {
         std::filesystem::create_directories(config_.path() / "tarnwick");
-        std::ofstream(config_.path() / "tarnwick" / "mail.conf") << text;
+        std::filesystem::remove(ConfigFile());
+        std::ofstream(ConfigFile()) << text;
+        std::filesystem::permissions(ConfigFile(),
+                                     std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
     }
     void PointAt(const testsupport::SmtpTestServer& server) {
         WriteConfig("account=veltram\npassword=s3cret\nserver=127.0.0.1\nport=" + std::to_string(server.Port()) +
@@ -191,6 +198,65 @@ TEST_F(FeedbackSendTest, FailuresSendNothing) {
             }
         }
     }
+}
+
+TEST_F(FeedbackSendTest, ConfigurationOthersCanReachIsRefusedWithAReason) {
+    namespace fs = std::filesystem;
+    enum class Make { Mode, Link, OtherOwner };
+    struct Case {
+        const char* name;
+        Make make;
+        fs::perms mode;
+        const char* reason;  // on stderr; nullptr: accepted
+    };
+    const auto rw = fs::perms::owner_read | fs::perms::owner_write;
+    const Case cases[] = {
+        // name              how          mode                               reason on stderr
+        {"private", Make::Mode, rw, nullptr},
+        {"owner read only", Make::Mode, fs::perms::owner_read, nullptr},
+        {"group readable", Make::Mode, rw | fs::perms::group_read, "mode 0640"},
+        {"world readable", Make::Mode, rw | fs::perms::others_read, "mode 0604"},
+        {"group writable", Make::Mode, rw | fs::perms::group_write, "mode 0620"},
+        {"link to a private file", Make::Link, rw, "symbolic link"},
+        {"another user's", Make::OtherOwner, rw, "another user"},
+    };
+    testsupport::SmtpTestServer server;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PointAt(server);
+        if (c.make == Make::Link) {
+            fs::rename(ConfigFile(), config_.path() / "real.conf");
+            fs::create_symlink(config_.path() / "real.conf", ConfigFile());
+        }
+        if (c.make == Make::OtherOwner && ::chown(ConfigFile().c_str(), 65534, 65534) != 0) {
+            std::cout << "skipped: cannot give the file away here\n";
+            continue;
+        }
+        fs::permissions(ConfigFile(), c.mode);
+        ::testing::internal::CaptureStderr();
+        const auto settings = mail::LoadMailSettings();
+        const std::string said = ::testing::internal::GetCapturedStderr();
+        if (c.reason == nullptr) {
+            EXPECT_TRUE(settings.has_value());
+            EXPECT_EQ(said, "");
+            continue;
+        }
+        EXPECT_FALSE(settings.has_value());
+        EXPECT_NE(said.find(ConfigFile().string()), std::string::npos) << said;
+        EXPECT_NE(said.find(c.reason), std::string::npos) << said;
+    }
+
+    // The user sees the ordinary failure; nothing reaches the server.
+    PointAt(server);
+    fs::permissions(ConfigFile(), rw | fs::perms::others_read);
+    int result = -1;
+    auto window = std::make_shared<platform::HeadlessReportTarget>(
+        [&](unsigned, platform::WParam w, platform::LParam) { result = static_cast<int>(w); });
+    ::testing::internal::CaptureStderr();
+    EXPECT_FALSE(mail::FeedbackMailThreadProc(mail::FeedbackJob{window, "问题", "me@example.cn", ""}));
+    ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(result, 0);
+    EXPECT_TRUE(server.Commands().empty());
 }
 
 TEST(MailMessage, HeaderValuesWithLineBreaksAreRefused) {

@@ -2,9 +2,13 @@
 #include <signal.h>
 #include <sys/stat.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
+#include <string>
 
+#include "exchange/sync/worker_launcher.h"
 #include "platform/fixed_addresses.h"
 #include "platform/user_message.h"
 #include "shell/app/crash_reporter.h"
@@ -39,7 +43,62 @@ TEST(CrashReporter, FaultWritesAPrivateReportAndTheProcessStillDies) {
     ASSERT_EQ(reports.size(), 1u);
     const std::string text = app::CrashReportText(reports.front());
     EXPECT_EQ(text.rfind("application: Veltram\nversion: 1.1.0.6\nsubject: Veltramv2 错误报告\n", 0), 0u) << text;
-    EXPECT_NE(text.find("signal: 11\nframes:\n0x"), std::string::npos) << text;
+    // Sent, not a fault: the code says so (SI_TKILL).
+    EXPECT_NE(text.find("signal: 11\ncode: -6\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("\nframes:\n0x"), std::string::npos) << text;
+}
+
+TEST(CrashReporter, ReportCarriesTheFaultAddressAndTheLoadMap) {
+    testsupport::TempDir dir;
+    const fs::path crashes = dir / "crashes";
+    EXPECT_EXIT(
+        {
+            std::string error;
+            if (!app::InstallCrashReporter(TestConfig(crashes), &error)) std::exit(3);
+            volatile std::uintptr_t where = 0x10;
+            *reinterpret_cast<volatile int*>(where) = 1;
+        },
+        ::testing::KilledBySignal(SIGSEGV), "");
+    const auto reports = app::PendingCrashReports(crashes);
+    ASSERT_EQ(reports.size(), 1u);
+    const std::string text = app::CrashReportText(reports.front());
+    // SEGV_MAPERR at the address written to.
+    EXPECT_NE(text.find("signal: 11\ncode: 1\naddress: 0x10\nmaps:\n"), std::string::npos) << text;
+    // The map names this program, so the frames can be placed; the frames follow it.
+    const std::string self = fs::read_symlink("/proc/self/exe").string();
+    const auto maps = text.find("\nmaps:\n");
+    const auto frames = text.find("\nframes:\n0x");
+    ASSERT_NE(frames, std::string::npos) << text;
+    EXPECT_NE(text.substr(maps, frames - maps).find(self), std::string::npos) << text;
+    EXPECT_EQ(text.find("\n\nframes:"), std::string::npos);  // no blank line before the frames
+}
+
+volatile bool g_StopDescent = false;
+
+// Uses up the calling thread's stack.
+int Descend(int depth) {
+    volatile char frame[1024];
+    frame[0] = static_cast<char>(depth);
+    if (g_StopDescent) return frame[0];
+    return Descend(depth + 1) + frame[0];
+}
+
+TEST(CrashReporter, StackOverflowInAWorkerIsReported) {
+    testsupport::TempDir dir;
+    const fs::path crashes = dir / "crashes";
+    EXPECT_EXIT(
+        {
+            std::string error;
+            if (!app::InstallCrashReporter(TestConfig(crashes), &error)) std::exit(3);
+            exchange::WorkerLauncher workers;
+            workers.Start([] { Descend(0); });
+            workers.JoinAll();
+            std::exit(4);
+        },
+        ::testing::KilledBySignal(SIGSEGV), "");
+    const auto reports = app::PendingCrashReports(crashes);
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_NE(app::CrashReportText(reports.front()).find("signal: 11\ncode: "), std::string::npos);
 }
 
 TEST(CrashReporter, RequestsToEndAreNoCrash) {
@@ -52,6 +111,78 @@ TEST(CrashReporter, RequestsToEndAreNoCrash) {
         },
         ::testing::KilledBySignal(SIGTERM), "");
     EXPECT_TRUE(app::PendingCrashReports(dir / "crashes").empty());
+}
+
+// Sets or unsets one environment variable for a scope.
+class ScopedVariable {
+public:
+    ScopedVariable(const char* name, const char* value) : name_(name) {
+        if (const char* old = std::getenv(name)) old_ = old;
+        if (value)
+            ::setenv(name, value, 1);
+        else
+            ::unsetenv(name);
+    }
+    ~ScopedVariable() {
+        if (old_)
+            ::setenv(name_, old_->c_str(), 1);
+        else
+            ::unsetenv(name_);
+    }
+
+private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+TEST(CrashReporter, NoUsableHomeFolderNoReporter) {
+    testsupport::TempDir dir;
+    const std::string home = dir.path().string();
+    const std::string missing = (dir / "gone").string();
+    struct Case {
+        const char* name;
+        const char* state;  // XDG_STATE_HOME, nullptr: unset
+        const char* home;   // HOME, nullptr: unset
+        std::string directory;
+    };
+    const Case cases[] = {
+        // name              XDG_STATE_HOME  HOME             crash directory
+        {"state folder", "/s", nullptr, "/s/tarnwick/crashes"},
+        {"home folder", nullptr, home.c_str(), home + "/.local/state/tarnwick/crashes"},
+        {"relative state", "s", home.c_str(), home + "/.local/state/tarnwick/crashes"},
+        {"no home", nullptr, nullptr, ""},
+        {"relative home", nullptr, "home", ""},
+        {"missing home", nullptr, missing.c_str(), ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScopedVariable state("XDG_STATE_HOME", c.state);
+        ScopedVariable homeVariable("HOME", c.home);
+        EXPECT_EQ(app::DefaultCrashDirectory().string(), c.directory);
+    }
+
+    ScopedVariable state("XDG_STATE_HOME", nullptr);
+    ScopedVariable noHome("HOME", nullptr);
+    EXPECT_EXIT(
+        {
+            std::string error;
+            const bool installed = app::InstallCrashReporter(app::DefaultCrashReporterConfig("1.1.0.6"), &error);
+            std::exit(installed || error.empty() ? 1 : 0);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+TEST(CrashReporter, PendingReportsAreRegularFilesNeverLinks) {
+    testsupport::TempDir dir;
+    fs::create_directories(dir / "crashes" / "3-3.crash");
+    dir.WriteFile("crashes/1-1.crash", "application: Veltram\n");
+    dir.WriteFile("secret", "not a report\n");
+    fs::create_symlink(dir / "secret", dir / "crashes" / "2-2.crash");
+    const auto reports = app::PendingCrashReports(dir / "crashes");
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_EQ(reports.front().filename(), "1-1.crash");
+    EXPECT_EQ(app::CrashReportText(reports.front()), "application: Veltram\n");
+    EXPECT_EQ(app::CrashReportText(dir / "crashes" / "2-2.crash"), "");
 }
 
 TEST(CrashReporter, NothingLeavesWithoutConsentAndOnlyOverHttps) {

@@ -113,6 +113,51 @@ TEST(NewsTicker, PopupNoticeWithABadAddressStillLeavesTheList) {
     EXPECT_EQ(news[0].titl, "t1");
 }
 
+TEST(NewsAddress, OnlyHttpsOpensWithoutAClick) {
+    struct Case {
+        const char* address;
+        bool byItself;
+    };
+    const Case cases[] = {
+        // address                  opens without a click
+        {"https://n/notice", true},     {"HTTPS://n/notice", true},    {"http://n/notice", false},
+        {"Http://n/notice", false},     {"https://", false},           {"https:/n", false},
+        {"javascript:alert(1)", false}, {"file:///etc/passwd", false}, {"", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.address);
+        EXPECT_EQ(frame::OpensWithoutClick(c.address), c.byItself);
+    }
+}
+
+TEST(NewsTicker, HttpPopupNoticeOpensOnlyOnAClick) {
+    struct Case {
+        const char* name;
+        int popp;
+        const char* popup;    // opened by the click in the popup...
+        const char* browser;  // ...or in the user's browser
+    };
+    const Case cases[] = {
+        // name          popp                                             popup          browser
+        {"to the browser", exchange::kNewsPopupFlag, "", "http://n/0"},
+        {"to the popup", exchange::kNewsPopupFlag | exchange::kNewsBrowserFlag, "http://n/0", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<NewsRecord> news = News("pn");
+        news[0].addr = "http://n/0";
+        news[0].popp = c.popp;
+        frame::NewsTicker ticker(news);
+        EXPECT_EQ(Describe(ticker.Tick()), "title t0");  // shown, not opened
+        EXPECT_EQ(news.size(), 2u);
+        const frame::ClickAction click = ticker.Click("https://www.home/");
+        EXPECT_EQ(click.popupAddress, c.popup);
+        EXPECT_EQ(click.browserAddress, c.browser);
+        EXPECT_EQ(Describe(ticker.Tick()), "title t1");
+        EXPECT_EQ(Describe(ticker.Tick()), "title t0");  // still never opened by itself
+    }
+}
+
 TEST(ReportNote, FirstEntryWithTheNoteIdOrEmpty) {
     std::vector<NewsRecord> news = News("nnn");
     EXPECT_EQ(frame::ReportNote(news), "");

@@ -43,6 +43,9 @@ protected:
         std::filesystem::create_directories(config_.path() / "tarnwick");
         std::ofstream(config_.path() / "tarnwick" / "mail.conf")
             << "account=veltram\npassword=s3cret\nserver=127.0.0.1\nport=" << port << "\nca_file=" << caFile << "\n";
+        // It holds the password: the program reads it only when it is private.
+        std::filesystem::permissions(config_.path() / "tarnwick" / "mail.conf",
+                                     std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
     }
 
     platform::RecordingMessageService messages_;
