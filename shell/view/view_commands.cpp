@@ -16,6 +16,7 @@
 #include "platform/user_message.h"
 #include "shell/view/favourite_rows.h"
 #include "shell/view/home_list_ctrl.h"
+#include "shell/view/shown_stock_state.h"
 #include "shell/view/sync_runner.h"
 #include "shell/view/tarnwick_view.h"
 #include "shell/view/view_dialogs.h"
@@ -45,10 +46,10 @@ ViewCommandState CTarnwickView::CommandState() const {
     s.cleanToDate = g_CleanToDate;
     for (const auto& painter : indicatorPane_.Painters())
         if (painter->IsVisible()) s.shownIndicators.insert(painter->GetName());
-    std::lock_guard<std::recursive_mutex> series(g_SeriesLock);
-    s.storedReportEmpty = g_DataCenter.Context().storedReport.empty();
-    s.adjustedShown = g_DataCenter.IsAdjustedShown();
-    s.signalsCoverBars = g_DataCenter.Signals().size() == g_DataCenter.Dates().size();
+    const ShownStockState shown = CopyShownStockState();
+    s.storedReportEmpty = shown.storedReport.empty();
+    s.adjustedShown = shown.adjustedShown;
+    s.signalsCoverBars = shown.signalsCoverBars;
     return s;
 }
 
@@ -166,6 +167,7 @@ void CTarnwickView::LaunchStrategyWizard() {
     if (syncing_ || !runner_->IsIdle()) return;
     std::vector<int> kept;
     {
+        std::lock_guard<std::recursive_mutex> hub(g_DataHubLock);
         std::lock_guard<std::recursive_mutex> series(g_SeriesLock);
         kept = g_DataCenter.Signals();
         g_DataCenter.Context().savedInWizard = 0;
@@ -184,10 +186,10 @@ void CTarnwickView::LaunchStrategyWizard() {
 void CTarnwickView::OpenReportViewer() {
     std::string market, code, report;
     if (mode_ == 1) {
-        std::lock_guard<std::recursive_mutex> series(g_SeriesLock);
-        market = g_DataCenter.Market();
-        code = g_DataCenter.Code();
-        report = g_DataCenter.Context().storedReport;
+        ShownStockState shown = CopyShownStockState();
+        market = std::move(shown.market);
+        code = std::move(shown.code);
+        report = std::move(shown.storedReport);
     } else {
         const int first = homeList_->FirstSelectedRow();
         if (first >= 0 && first < static_cast<int>(rows_.size())) {
