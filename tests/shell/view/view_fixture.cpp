@@ -118,7 +118,7 @@ bool ViewTest::WaitSyncIdle(int timeoutMs) {
 }
 
 void ViewTest::KeepScreenshot(QWidget* widget, const std::string& name) {
-    widget->grab().save(QString::fromStdString(std::string(TW_ARTEFACT_DIR) + "/" + name + ".png"));
+    widget->grab().save(QStringLiteral(TW_ARTEFACT_DIR "/%1.png").arg(QString::fromStdString(name)));
 }
 
 }  // namespace viewtest

@@ -32,7 +32,11 @@ public:
     FakeFrame();
     void SelectModeTab(int mode) override { tabs.push_back(mode); }
     void StartBusyAnimation() override { ++busyStarts; }
-    void StopBusyAnimation() override { ++busyStops; }
+    void StopBusyAnimation() override { StopBusyAnimation(true); }  // the done picture, as the frame
+    void StopBusyAnimation(bool ok) override {
+        ++busyStops;
+        busyStopOks.push_back(ok);
+    }
     std::string GetReportNote() const override { return {}; }
     QAction* CommandAction(int id) override;
 
@@ -41,6 +45,7 @@ public:
     std::vector<int> tabs;
     int busyStarts = 0;
     int busyStops = 0;
+    std::vector<bool> busyStopOks;  // per stop: the done picture (true) or the failed one
 };
 
 // A favourite row of that version without a strategy.

@@ -49,7 +49,7 @@ TEST_F(ViewTest, StartsOnTheHomeListWithTheIndexLoadedBehindIt) {
     EXPECT_TRUE(view->IndicatorPane().IsIndicatorShown("BS"));
     EXPECT_EQ(frame.tabs.back(), 0);
     EXPECT_EQ(frame.busyStarts, 1);
-    EXPECT_EQ(frame.busyStops, 1);
+    EXPECT_EQ(frame.busyStopOks, std::vector<bool>{true});
     // 000001.SS had no bars: the server's two arrived, adjusted prices shown.
     EXPECT_EQ(Shown(), "SS000001");
     EXPECT_EQ(Bars(), 2);
@@ -309,16 +309,20 @@ TEST_F(ViewTest, FailedSynchronisationLeavesRawPricesAndClearsSyncing) {
     EXPECT_FALSE(Action(cmd::kStrategyWizard)->isEnabled());
     ASSERT_TRUE(WaitSyncIdle());
     EXPECT_EQ(frame.busyStarts, starts + 1);
-    EXPECT_EQ(frame.busyStops, starts + 1);
+    ASSERT_EQ(frame.busyStops, starts + 1);
+    EXPECT_FALSE(frame.busyStopOks.back());  // the failed picture
     EXPECT_FALSE(g_DataCenter.IsAdjustedShown());
     EXPECT_EQ(Bars(), 200);
 }
 
 TEST_F(ViewTest, DoneReportKeepsTheNewestBarsInViewAndShowsAdjustedPrices) {
     StartView();
+    const int stops = frame.busyStops;
     view->ShowStock("600000", "SS");
     ASSERT_TRUE(WaitSyncIdle());
-    EXPECT_EQ(Bars(), 201);  // one new bar from the server
+    ASSERT_EQ(frame.busyStops, stops + 1);
+    EXPECT_TRUE(frame.busyStopOks.back());  // the done picture
+    EXPECT_EQ(Bars(), 201);                 // one new bar from the server
     EXPECT_EQ(g_ScreenSet.firstVisibleBar, 101);
     EXPECT_TRUE(g_DataCenter.IsAdjustedShown());
     view->SetViewMode(1);
