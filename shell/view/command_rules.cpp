@@ -89,7 +89,7 @@ CommandUi CommandUiFor(int id, const ViewCommandState& s) {
             ui.enabled = QuietChart(s);
             break;
         case cmd::kReport:
-            ui.enabled = s.mode == 1 ? !s.syncing && !s.storedReportEmpty : s.firstSelectedHasReport;
+            ui.enabled = s.mode == 1 ? QuietChart(s) && !s.storedReportEmpty : s.firstSelectedHasReport;
             break;
         case cmd::kMakeFavourite:
             ui.enabled = s.mode == 1;

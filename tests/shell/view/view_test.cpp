@@ -352,4 +352,30 @@ TEST_F(ViewTest, SwitchingAToBToANeverRunsTwoSynchronisationsAtOnce) {
     EXPECT_TRUE(g_DataCenter.IsAdjustedShown());
 }
 
+TEST_F(ViewTest, ViewStaysBusyWhileASecondRunOfTheShownStockWaits) {
+    StartView();
+    view->SetViewMode(1);
+    testsupport::ScriptedAnswer slow;
+    slow.delay = std::chrono::milliseconds(400);
+    server.Script("divid.php", slow);
+    server.http().ClearRequests();
+    const int stops = frame.busyStops;
+    view->ShowStock("600000", "SS");
+    view->ShowStock("000001", "SZ");
+    view->ShowStock("600000", "SS");
+    // The second run's first question: the first run's final report has
+    // been handled, and the second run's answer is still held back.
+    ASSERT_TRUE(QTest::qWaitFor([this] { return server.http().Requests().size() >= 3; }, 20000));
+    EXPECT_TRUE(view->Syncing());
+    EXPECT_EQ(frame.busyStops, stops);
+    EXPECT_FALSE(Action(cmd::kReport)->isEnabled());
+    EXPECT_FALSE(Action(cmd::kAdjustPrices)->isEnabled());
+    ASSERT_TRUE(WaitSyncIdle());
+    ASSERT_EQ(frame.busyStops, stops + 1);
+    EXPECT_TRUE(frame.busyStopOks.back());
+    EXPECT_TRUE(g_DataCenter.IsAdjustedShown());
+    // 浦发银行 has a stored report; the states follow once the runner is idle.
+    EXPECT_TRUE(QTest::qWaitFor([this] { return Action(cmd::kReport)->isEnabled(); }, 5000));
+}
+
 }  // namespace
