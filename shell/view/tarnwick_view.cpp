@@ -238,6 +238,12 @@ void CTarnwickView::paintEvent(QPaintEvent* event) {
         QPainter painter(this);
         painter.setCompositionMode(QPainter::CompositionMode_Source);
         for (const QRect& r : event->region()) painter.drawImage(r.topLeft(), picture_.Image(), r);
+        // The chart changed after the move asked (a reload, say): the rest
+        // of the redrawn picture follows in the next paint.
+        if (picture_.RebuiltInLastPaint()) {
+            const QRegion rest = QRegion(rect()) - event->region();
+            if (!rest.isEmpty()) update(rest);
+        }
     }
     Q_EMIT Painted();
 }

@@ -242,6 +242,49 @@ TEST_F(ViewTest, CrosshairOverTheKeptPictureGivesTheWholePaint) {
     }
 }
 
+// Keeps the region of every paint the widget gets.
+class PaintRegions : public QObject {
+public:
+    explicit PaintRegions(QWidget* widget) { widget->installEventFilter(this); }
+    std::vector<QRegion> regions;
+    QRegion Unpainted(const QRect& area) const {
+        QRegion left(area);
+        for (const QRegion& r : regions) left -= r;
+        return left;
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint) regions.push_back(static_cast<QPaintEvent*>(event)->region());
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+TEST_F(ViewTest, SeriesChangedBeforeACrosshairPaintReachTheWholeWindow) {
+    StartView();
+    view->ShowStock("600000", "SS");
+    ASSERT_TRUE(WaitSyncIdle());
+    view->SetViewMode(1);
+    QSignalSpy painted(view.get(), &CTarnwickView::Painted);
+    ASSERT_TRUE(painted.wait(5000));
+    const RectF r = g_ScreenSet.crosshairRect;
+    QTest::mouseMove(view.get(), QPoint(static_cast<int>(r.X + r.Width / 2), static_cast<int>(r.Y + r.Height / 2)));
+    ASSERT_TRUE(painted.wait(5000));
+
+    PaintRegions paints(view.get());
+    // The crosshair asks for its own rows and lines only ...
+    QTest::mouseMove(view.get(), QPoint(static_cast<int>(r.X + r.Width / 3), static_cast<int>(r.Y + r.Height / 3)));
+    {
+        // ... and before its paint the prices change, as a reload does.
+        std::lock_guard<std::recursive_mutex> lock(g_SeriesLock);
+        g_DataCenter.ToggleAdjusted();
+    }
+    ASSERT_TRUE(painted.wait(5000));
+    ASSERT_FALSE(paints.regions.empty());
+    EXPECT_FALSE((QRegion(view->rect()) - paints.regions.front()).isEmpty());  // the crosshair's paint
+    EXPECT_TRUE(QTest::qWaitFor([&] { return paints.Unpainted(view->rect()).isEmpty(); }, 2000));
+}
+
 TEST_F(ViewTest, ScrollBarArrowStepsOnReleaseAndRepeatsWhenHeld) {
     for (int i = 0; i < 40; ++i) {
         const std::string code = std::to_string(601000 + i);
