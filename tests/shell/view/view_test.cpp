@@ -1,6 +1,7 @@
 // The view as a user meets it: start-up layout, Enter and double click,
 // key routing, the crosshair, the skinned scroll bars, the signal window
 // and the synchronisation reports, against the fake data server.
+#include <QAbstractItemView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollBar>
@@ -180,6 +181,37 @@ TEST_F(ViewTest, LettersAndKeypadDigitsOpenTheQuickSearch) {
     ASSERT_TRUE(popup->isVisible());
     EXPECT_EQ(edit->text(), "7");
     popup->hide();
+
+    // With Alt a letter or digit is a system key, not a search.
+    QTest::keyClick(view.get(), Qt::Key_F, Qt::AltModifier);
+    QTest::keyClick(view.get(), Qt::Key_3, Qt::AltModifier);
+    EXPECT_FALSE(popup->isVisible());
+}
+
+TEST_F(ViewTest, TypedPinyinInitialsFindTheStock) {
+    // The server's code list as a user would have it, pinyin in either case.
+    testsupport::AddStockCodes("SS 601857 中国石油 zgsy 1\nSS 601088 中国神华 ZGSH 1\n");
+    StartView();
+    view->SetViewMode(1);
+    CCodeHelperDlg* popup = view->QuickSearch();
+    auto* list = popup->findChild<QAbstractItemView*>(QStringLiteral("IDC_1000"));
+    auto* edit = popup->findChild<QLineEdit*>(QStringLiteral("IDC_1001"));
+    ASSERT_NE(list, nullptr);
+    QTest::keyClick(view.get(), Qt::Key_Z);
+    ASSERT_TRUE(popup->isVisible());
+    for (Qt::Key key : {Qt::Key_G, Qt::Key_S, Qt::Key_Y}) QTest::keyClick(edit, key);
+    EXPECT_EQ(edit->text(), "ZGSY");
+    ASSERT_EQ(list->model()->rowCount(), 1);
+    EXPECT_EQ(list->model()->index(0, 1).data().toString(), "中国石油");
+    QTest::keyClick(edit, Qt::Key_Backspace);
+    QTest::keyClick(edit, Qt::Key_H);
+    ASSERT_EQ(list->model()->rowCount(), 1);
+    EXPECT_EQ(list->model()->index(0, 1).data().toString(), "中国神华");
+    KeepScreenshot(popup, "quick_search_pinyin");
+    QTest::keyClick(edit, Qt::Key_Return);
+    EXPECT_FALSE(popup->isVisible());
+    EXPECT_EQ(Shown(), "SS601088");
+    EXPECT_EQ(view->Mode(), 1);
 }
 
 TEST_F(ViewTest, CrosshairFollowsTheMouseOnlyInsideItsRectangle) {
