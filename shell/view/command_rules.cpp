@@ -113,6 +113,16 @@ CommandUi CommandUiFor(int id, const ViewCommandState& s) {
     return ui;
 }
 
+std::span<const ListMenuItem> ListMenuItems() {
+    static const ListMenuItem items[] = {
+        // id               text        status-bar prompt
+        {cmd::kListChart, "K线图", "显示当前股票的K线图"},
+        {cmd::kListReport, "策略报告", "查看当前股票的操盘策略报告"},
+        {cmd::kListDelete, "删除", "删除股票日线数据和操盘策略"},
+    };
+    return items;
+}
+
 ListMenuUi ListMenuUiFor(int selectedLines, bool firstSelectedHasReport) {
     ListMenuUi ui;
     ui.reportEnabled = selectedLines > 0 && firstSelectedHasReport;

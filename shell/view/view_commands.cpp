@@ -246,12 +246,14 @@ void CTarnwickView::PrepareListMenu() {
     if (!listMenu_) {
         listMenu_ = new QMenu(QStringLiteral("首页"), this);
         listMenu_->setObjectName(QStringLiteral("IDR_239"));
-        const std::pair<int, const char*> items[] = {
-            {cmd::kListChart, "K线图"}, {cmd::kListReport, "策略报告"}, {cmd::kListDelete, "删除"}};
-        for (const auto& [id, text] : items) {
-            QAction* action = listMenu_->addAction(QString::fromUtf8(text));
-            action->setObjectName(QStringLiteral("ID_%1").arg(id));
-            connect(action, &QAction::triggered, this, [this, id = id] { OnCommand(id); });
+        for (const ListMenuItem& item : ListMenuItems()) {
+            // Owned by the view, so the prompt travels up to the main
+            // window's status bar; the menu would keep it to itself.
+            auto* action = new QAction(QString::fromUtf8(item.text), this);
+            action->setObjectName(QStringLiteral("ID_%1").arg(item.id));
+            action->setStatusTip(QString::fromUtf8(item.prompt));
+            connect(action, &QAction::triggered, this, [this, id = item.id] { OnCommand(id); });
+            listMenu_->addAction(action);
         }
     }
     const auto actions = listMenu_->actions();
