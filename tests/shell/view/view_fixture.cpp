@@ -1,5 +1,6 @@
 #include "tests/shell/view/view_fixture.h"
 
+#include <QSignalSpy>
 #include <filesystem>
 
 #include "core/data/data_center.h"
@@ -115,6 +116,14 @@ void ViewTest::StartView() {
 
 bool ViewTest::WaitSyncIdle(int timeoutMs) {
     return QTest::qWaitFor([this] { return view->SyncRunnerIdle() && !view->Syncing(); }, timeoutMs);
+}
+
+void ViewTest::ShowChart(const std::string& code, const std::string& market) {
+    view->ShowStock(code, market);
+    ASSERT_TRUE(WaitSyncIdle());
+    QSignalSpy painted(view.get(), &CTarnwickView::Painted);
+    view->SetViewMode(1);
+    ASSERT_TRUE(painted.wait(5000));
 }
 
 void ViewTest::KeepScreenshot(QWidget* widget, const std::string& name) {

@@ -65,6 +65,9 @@ protected:
     void StartView();
     // Waits until no synchronisation runs or waits and syncing is clear.
     bool WaitSyncIdle(int timeoutMs = 20000);
+    // Shows the stock in the chart once its synchronisation is over, and
+    // waits for the chart's first paint.
+    void ShowChart(const std::string& code, const std::string& market);
     QAction* Action(int id) { return frame.CommandAction(id); }
     void Trigger(int id) { Action(id)->trigger(); }
     // A picture of the widget, kept beside the test for a person to look at.

@@ -216,11 +216,8 @@ TEST_F(ViewTest, TypedPinyinInitialsFindTheStock) {
 
 TEST_F(ViewTest, CrosshairFollowsTheMouseOnlyInsideItsRectangle) {
     StartView();
-    view->ShowStock("600000", "SS");
-    ASSERT_TRUE(WaitSyncIdle());
-    view->SetViewMode(1);
+    ShowChart("600000", "SS");
     QSignalSpy painted(view.get(), &CTarnwickView::Painted);
-    ASSERT_TRUE(painted.wait(5000));
     const RectF r = g_ScreenSet.crosshairRect;
     ASSERT_GT(r.Width, 100);
 
@@ -294,11 +291,8 @@ protected:
 
 TEST_F(ViewTest, SeriesChangedBeforeACrosshairPaintReachTheWholeWindow) {
     StartView();
-    view->ShowStock("600000", "SS");
-    ASSERT_TRUE(WaitSyncIdle());
-    view->SetViewMode(1);
+    ShowChart("600000", "SS");
     QSignalSpy painted(view.get(), &CTarnwickView::Painted);
-    ASSERT_TRUE(painted.wait(5000));
     const RectF r = g_ScreenSet.crosshairRect;
     QTest::mouseMove(view.get(), QPoint(static_cast<int>(r.X + r.Width / 2), static_cast<int>(r.Y + r.Height / 2)));
     ASSERT_TRUE(painted.wait(5000));
