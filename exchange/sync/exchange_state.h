@@ -1,8 +1,11 @@
 // What the server check learns and later parts read: the server's latest
 // close date, the clean-to date, the news and the server list. Written only
-// by the server check while the start page is shown, so no lock.
+// by the server check while the start page is shown, so no lock; the
+// clean-to date is atomic, since the clean worker and the window thread read
+// it whenever a server check may be writing it.
 #pragma once
 
+#include <atomic>
 #include <string>
 #include <vector>
 
@@ -29,6 +32,6 @@ struct HostRecord {
 }  // namespace exchange
 
 extern int g_LatestCloseDate;
-extern int g_CleanToDate;
+extern std::atomic<int> g_CleanToDate;
 extern std::vector<exchange::NewsRecord> g_NewsList;
 extern std::vector<exchange::HostRecord> g_HostList;

@@ -4,6 +4,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QSignalBlocker>
 #include <QTableView>
 
 #include "shell/common/dialog_units.h"
@@ -130,7 +131,13 @@ void CCodeHelperDlg::showEvent(QShowEvent* event) {
     }
     activateWindow();
     edit_->setFocus();
-    edit_->setText(initialChar_ ? QString(QChar(initialChar_)) : QString());
+    {
+        // The same text as last time sends no change, yet the list must
+        // start again from its first row.
+        const QSignalBlocker quiet(edit_);
+        edit_->setText(initialChar_ ? QString(QChar(initialChar_)) : QString());
+    }
+    OnFilterChanged();
     edit_->setCursorPosition(edit_->text().size());
 }
 

@@ -23,10 +23,19 @@ std::vector<StockCodeRecord> CodeHelperEntries(const std::vector<StockCodeRecord
     return entries;
 }
 
+namespace {
+
+std::string LowerAscii(std::string_view in) {
+    std::string out(in);
+    std::transform(out.begin(), out.end(), out.begin(),
+                   [](unsigned char c) { return static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c); });
+    return out;
+}
+
+}  // namespace
+
 std::vector<int> FilterEntries(const std::vector<StockCodeRecord>& entries, std::string_view typed) {
-    std::string text(typed);
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(c < 0x80 ? std::tolower(c) : c); });
+    const std::string text = LowerAscii(typed);
     std::vector<int> matches;
     for (int i = 0; i < static_cast<int>(entries.size()); ++i) {
         if (text.empty()) {
@@ -34,7 +43,8 @@ std::vector<int> FilterEntries(const std::vector<StockCodeRecord>& entries, std:
             continue;
         }
         if (entries[i].code.find(text) != std::string::npos) matches.push_back(i);
-        if (entries[i].pinyin.find(text) != std::string::npos) matches.push_back(i);
+        // Pinyin in whatever case the server stored it.
+        if (LowerAscii(entries[i].pinyin).find(text) != std::string::npos) matches.push_back(i);
     }
     return matches;
 }

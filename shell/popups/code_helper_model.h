@@ -18,7 +18,8 @@ std::vector<StockCodeRecord> CodeHelperEntries(const std::vector<StockCodeRecord
 
 // Indexes of the entries the typed text finds, in entry order: an entry is
 // listed once for a code that contains the lower-cased text and once more
-// for pinyin initials that contain it. An empty text lists every entry.
+// for pinyin initials that contain it, whatever their case. An empty text
+// lists every entry.
 std::vector<int> FilterEntries(const std::vector<StockCodeRecord>& entries, std::string_view typed);
 
 // The row Down (or Up) selects after `selected` (-1: none) among `rows`,

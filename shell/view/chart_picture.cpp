@@ -123,6 +123,7 @@ QRegion ChartPicture::DamageForCursorAt(float x, float y, const CIndicatorPane& 
 
 QRegion ChartPicture::Paint(const QSize& size, CMainPane& mainPane, CIndicatorPane& indicatorPane,
                             CCrossPane& crossPane) {
+    rebuilt_ = false;
     if (size.isEmpty()) return {};
     PrepareImage(frame_, size);
     const QRegion whole(QRect(QPoint(0, 0), size));
@@ -151,6 +152,7 @@ QRegion ChartPicture::Paint(const QSize& size, CMainPane& mainPane, CIndicatorPa
         keyValid_ = true;
         lastOverlay_ = QRegion();
         changed = whole;
+        rebuilt_ = true;
     }
 
     // Back to the kept picture where the last crosshair and texts were.

@@ -29,6 +29,9 @@ public:
 
     // Forces the next paint to draw everything.
     void Invalidate() { keyValid_ = false; }
+    // Whether the last paint redrew the kept picture, so that all of the
+    // image may differ from what the window shows.
+    bool RebuiltInLastPaint() const { return rebuilt_; }
 
 private:
     struct Key {
@@ -49,5 +52,6 @@ private:
     QImage frame_;  // what the window shows
     Key key_;
     bool keyValid_ = false;
+    bool rebuilt_ = false;
     QRegion lastOverlay_;
 };

@@ -89,7 +89,7 @@ CommandUi CommandUiFor(int id, const ViewCommandState& s) {
             ui.enabled = QuietChart(s);
             break;
         case cmd::kReport:
-            ui.enabled = s.mode == 1 ? !s.syncing && !s.storedReportEmpty : s.firstSelectedHasReport;
+            ui.enabled = s.mode == 1 ? QuietChart(s) && !s.storedReportEmpty : s.firstSelectedHasReport;
             break;
         case cmd::kMakeFavourite:
             ui.enabled = s.mode == 1;
@@ -111,6 +111,16 @@ CommandUi CommandUiFor(int id, const ViewCommandState& s) {
             break;
     }
     return ui;
+}
+
+std::span<const ListMenuItem> ListMenuItems() {
+    static const ListMenuItem items[] = {
+        // id               text        status-bar prompt
+        {cmd::kListChart, "K线图", "显示当前股票的K线图"},
+        {cmd::kListReport, "策略报告", "查看当前股票的操盘策略报告"},
+        {cmd::kListDelete, "删除", "删除股票日线数据和操盘策略"},
+    };
+    return items;
 }
 
 ListMenuUi ListMenuUiFor(int selectedLines, bool firstSelectedHasReport) {

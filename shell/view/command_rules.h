@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <set>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -73,6 +74,15 @@ struct CommandUi {
 CommandUi CommandUiFor(int id, const ViewCommandState& state);
 // Whether the command carries a check mark at all.
 bool IsCheckableCommand(int id);
+
+// The home list's context menu, top to bottom: command, text and its
+// status-bar prompt.
+struct ListMenuItem {
+    int id;
+    const char* text;
+    const char* prompt;
+};
+std::span<const ListMenuItem> ListMenuItems();
 
 // The context menu's greying for the current selection.
 struct ListMenuUi {

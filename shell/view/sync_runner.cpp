@@ -4,6 +4,7 @@
 
 #include "exchange/sync/data_sync.h"
 #include "exchange/sync/worker_launcher.h"
+#include "shell/view/stock_sync_request.h"
 
 struct SyncRunner::State {
     std::mutex mutex;
@@ -65,4 +66,9 @@ void SyncRunner::Submit(std::unique_ptr<exchange::SyncRequest> request) {
 bool SyncRunner::IsIdle() const {
     std::lock_guard<std::mutex> lock(state_->mutex);
     return !state_->running;
+}
+
+bool SyncRunner::WaitingNames(const std::string& market, const std::string& code) const {
+    std::lock_guard<std::mutex> lock(state_->mutex);
+    return state_->waiting && RequestNames(*state_->waiting, market, code);
 }

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "exchange/sync/thread_report.h"
 
@@ -28,6 +29,8 @@ public:
     void Submit(std::unique_ptr<exchange::SyncRequest> request);
     // No run going on and none waiting.
     bool IsIdle() const;
+    // Whether the request waiting to run names the stock.
+    bool WaitingNames(const std::string& market, const std::string& code) const;
 
 private:
     struct State;

@@ -238,6 +238,12 @@ void CTarnwickView::paintEvent(QPaintEvent* event) {
         QPainter painter(this);
         painter.setCompositionMode(QPainter::CompositionMode_Source);
         for (const QRect& r : event->region()) painter.drawImage(r.topLeft(), picture_.Image(), r);
+        // The chart changed after the move asked (a reload, say): the rest
+        // of the redrawn picture follows in the next paint.
+        if (picture_.RebuiltInLastPaint()) {
+            const QRegion rest = QRegion(rect()) - event->region();
+            if (!rest.isEmpty()) update(rest);
+        }
     }
     Q_EMIT Painted();
 }
@@ -287,7 +293,11 @@ void CTarnwickView::keyPressEvent(QKeyEvent* event) {
             if (mode_ == 1) ZoomOut();
             break;
         default:
-            if (key >= Qt::Key_0 && key <= Qt::Key_9) {
+            if (event->modifiers() & Qt::AltModifier) {
+                // A system key (a menu's mnemonic), not a search.
+                QWidget::keyPressEvent(event);
+                return;
+            } else if (key >= Qt::Key_0 && key <= Qt::Key_9) {
                 OpenQuickSearch(static_cast<char>('0' + (key - Qt::Key_0)));
             } else if (key >= Qt::Key_A && key <= Qt::Key_Z && !keypad) {
                 OpenQuickSearch(static_cast<char>('A' + (key - Qt::Key_A)));

@@ -16,6 +16,7 @@
 #include "platform/user_message.h"
 #include "shell/view/favourite_rows.h"
 #include "shell/view/home_list_ctrl.h"
+#include "shell/view/shown_stock_state.h"
 #include "shell/view/sync_runner.h"
 #include "shell/view/tarnwick_view.h"
 #include "shell/view/view_dialogs.h"
@@ -45,10 +46,10 @@ ViewCommandState CTarnwickView::CommandState() const {
     s.cleanToDate = g_CleanToDate;
     for (const auto& painter : indicatorPane_.Painters())
         if (painter->IsVisible()) s.shownIndicators.insert(painter->GetName());
-    std::lock_guard<std::recursive_mutex> series(g_SeriesLock);
-    s.storedReportEmpty = g_DataCenter.Context().storedReport.empty();
-    s.adjustedShown = g_DataCenter.IsAdjustedShown();
-    s.signalsCoverBars = g_DataCenter.Signals().size() == g_DataCenter.Dates().size();
+    const ShownStockState shown = CopyShownStockState();
+    s.storedReportEmpty = shown.storedReport.empty();
+    s.adjustedShown = shown.adjustedShown;
+    s.signalsCoverBars = shown.signalsCoverBars;
     return s;
 }
 
@@ -166,6 +167,7 @@ void CTarnwickView::LaunchStrategyWizard() {
     if (syncing_ || !runner_->IsIdle()) return;
     std::vector<int> kept;
     {
+        std::lock_guard<std::recursive_mutex> hub(g_DataHubLock);
         std::lock_guard<std::recursive_mutex> series(g_SeriesLock);
         kept = g_DataCenter.Signals();
         g_DataCenter.Context().savedInWizard = 0;
@@ -184,10 +186,10 @@ void CTarnwickView::LaunchStrategyWizard() {
 void CTarnwickView::OpenReportViewer() {
     std::string market, code, report;
     if (mode_ == 1) {
-        std::lock_guard<std::recursive_mutex> series(g_SeriesLock);
-        market = g_DataCenter.Market();
-        code = g_DataCenter.Code();
-        report = g_DataCenter.Context().storedReport;
+        ShownStockState shown = CopyShownStockState();
+        market = std::move(shown.market);
+        code = std::move(shown.code);
+        report = std::move(shown.storedReport);
     } else {
         const int first = homeList_->FirstSelectedRow();
         if (first >= 0 && first < static_cast<int>(rows_.size())) {
@@ -244,12 +246,14 @@ void CTarnwickView::PrepareListMenu() {
     if (!listMenu_) {
         listMenu_ = new QMenu(QStringLiteral("首页"), this);
         listMenu_->setObjectName(QStringLiteral("IDR_239"));
-        const std::pair<int, const char*> items[] = {
-            {cmd::kListChart, "K线图"}, {cmd::kListReport, "策略报告"}, {cmd::kListDelete, "删除"}};
-        for (const auto& [id, text] : items) {
-            QAction* action = listMenu_->addAction(QString::fromUtf8(text));
-            action->setObjectName(QStringLiteral("ID_%1").arg(id));
-            connect(action, &QAction::triggered, this, [this, id = id] { OnCommand(id); });
+        for (const ListMenuItem& item : ListMenuItems()) {
+            // Owned by the view, so the prompt travels up to the main
+            // window's status bar; the menu would keep it to itself.
+            auto* action = new QAction(QString::fromUtf8(item.text), this);
+            action->setObjectName(QStringLiteral("ID_%1").arg(item.id));
+            action->setStatusTip(QString::fromUtf8(item.prompt));
+            connect(action, &QAction::triggered, this, [this, id = item.id] { OnCommand(id); });
+            listMenu_->addAction(action);
         }
     }
     const auto actions = listMenu_->actions();

@@ -72,6 +72,11 @@ void CTarnwickView::OnSyncProgress(platform::LParam lParam) {
         shown = ShownStockLocked();
     }
     const bool concerned = RequestNames(*request, shown.market, shown.code);
+    // Another run of the shown stock waits (it was shown again meanwhile): it
+    // reloads raw prices and replays the rule once more, so the view stays
+    // busy until that run's final report.
+    const bool finished =
+        concerned && status != exchange::kReportProgress && !runner_->WaitingNames(shown.market, shown.code);
     if (concerned) {
         bool loaded = false;
         int after = 0;
@@ -86,11 +91,11 @@ void CTarnwickView::OnSyncProgress(platform::LParam lParam) {
             g_ScreenSet.firstVisibleBar = FirstBarAfterReload(CurrentChartWindow(), shown.bars, after);
             update();
         }
-        if (status == exchange::kReportFailed) {
+        if (finished && status == exchange::kReportFailed) {
             UpdateSignalWindow(true);
             if (frame_) frame_->StopBusyAnimation(false);  // the failed picture
             syncing_ = false;
-        } else if (status == exchange::kReportDone) {
+        } else if (finished && status == exchange::kReportDone) {
             if (frame_) frame_->StopBusyAnimation(true);
             UpdateSignalWindow(true);
             syncing_ = false;

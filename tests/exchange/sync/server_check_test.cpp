@@ -1,6 +1,7 @@
 // The server check against the fake data server: the date text with and
 // without the sync mark, a missing update, news and server lists, HOST with a
-// repeated address, and short or broken answers that change nothing.
+// repeated address, short or broken answers that change nothing, and the
+// clean-to date read while a check writes it.
 #include "exchange/sync/server_check.h"
 
 #include <gtest/gtest.h>
@@ -163,6 +164,31 @@ TEST_F(ServerCheckTest, ElevenByteAnswerIsParsed) {
     ASSERT_EQ(reports.size(), 2u);
     EXPECT_EQ(reports[1].status, kReportDone);
     EXPECT_EQ(reports[1].text, "");
+}
+
+TEST_F(ServerCheckTest, CleanToDateIsReadWhileACheckWritesIt) {
+    Answer("<login><auth><update>20100105</update><cleanto>20091231</cleanto></auth></login>");
+    std::atomic<bool> done{false};
+    auto window = std::make_shared<HeadlessReportTarget>([&done](unsigned, WParam, LParam lParam) {
+        auto* block = BlockFrom<ThreadReport>(lParam);
+        if (block->status == kReportProgress) return;
+        delete block;
+        done = true;
+    });
+    auto* report = new ThreadReport;
+    report->window = window;
+    report->message = WM_SERVERCHECK_REPORT;
+    std::thread worker([report] { ServerCheckThreadProc(report); });
+    // As the clean worker and the data-clean command read it meanwhile.
+    int other = 0;
+    while (!done) {
+        const int cleanTo = g_CleanToDate;
+        if (cleanTo != 0 && cleanTo != 20091231) ++other;
+    }
+    worker.join();
+    window->Close();
+    EXPECT_EQ(other, 0);
+    EXPECT_EQ(g_CleanToDate, 20091231);
 }
 
 }  // namespace

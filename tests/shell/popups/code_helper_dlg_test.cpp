@@ -103,6 +103,18 @@ TEST_F(CodeHelperDlgTest, UpAndDownWrapAndEnterSelectsTheIndicator) {
     EXPECT_EQ(host_.picks, std::vector<std::string>{"indicator MA"});
 }
 
+TEST_F(CodeHelperDlgTest, OpeningAgainWithTheSameCharacterFiltersAgain) {
+    Open('Y');
+    QTest::keyClick(Edit(), Qt::Key_Down);
+    EXPECT_EQ(Selected(), 1);
+    QTest::keyClick(Edit(), Qt::Key_Escape);
+    Open('Y');  // the edit already holds "Y"
+    EXPECT_EQ(Rows(), (std::vector<std::string>{"000001 平安银行", "600036 招商银行", "300123 亚光科技"}));
+    EXPECT_EQ(Selected(), 0);
+    QTest::keyClick(Edit(), Qt::Key_Return);  // the first row, not the one left selected
+    EXPECT_EQ(host_.picks, std::vector<std::string>{"stock SZ 000001"});
+}
+
 TEST_F(CodeHelperDlgTest, DoubleClickPicksAndStaysOpen) {
     Open('3');
     EXPECT_EQ(Rows(), (std::vector<std::string>{"600036 招商银行", "300123 亚光科技", "300123 亚光科技"}));

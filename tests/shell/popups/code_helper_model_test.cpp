@@ -50,6 +50,25 @@ TEST(CodeHelperModel, FilterByCodeOrPinyin) {
     }
 }
 
+TEST(CodeHelperModel, LettersFindPinyinStoredInCapitals) {
+    // As a server may send them: the letters still find the stock, and the
+    // indicators' capital codes stay found through their pinyin only.
+    const auto entries =
+        popups::CodeHelperEntries({{"SS", "601857", "中国石油", "ZGSY", 1}, {"SS", "600000", "浦发银行", "PfYh", 1}});
+    struct Case {
+        const char* typed;
+        const char* want;
+    };
+    const Case cases[] = {
+        // typed   matching codes in order
+        {"ZGSY", "601857"}, {"zgsy", "601857"}, {"Y", "601857 600000"}, {"fy", "600000"}, {"MA", "MACD MA"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        EXPECT_EQ(Codes(entries, popups::FilterEntries(entries, c.typed)), c.want);
+    }
+}
+
 TEST(CodeHelperModel, EntryListedTwiceWhenCodeAndPinyinBothMatch) {
     const auto entries = popups::CodeHelperEntries({{"SZ", "300123", "亚光科技", "ygkj3", 1}});
     EXPECT_EQ(Codes(entries, popups::FilterEntries(entries, "3")), "300123 300123");

@@ -1,5 +1,6 @@
 // The view's runner keeps synchronisations apart: A, then B and A again
-// while A runs, gives the runs A and A, one after the other.
+// while A runs, gives the runs A and A, one after the other, and tells which
+// stock waits.
 #include "shell/view/sync_runner.h"
 
 #include <gtest/gtest.h>
@@ -66,12 +67,18 @@ TEST(SyncRunner, NewerRequestReplacesTheWaitingOneAndRunsAfter) {
     EXPECT_TRUE(runner.IsIdle());
     runner.Submit(RequestFor("A"));
     ASSERT_TRUE(held.WaitFor(1));
+    EXPECT_FALSE(runner.WaitingNames("SS", "A"));  // running, not waiting
     runner.Submit(RequestFor("B"));
+    EXPECT_TRUE(runner.WaitingNames("SS", "B"));
     runner.Submit(RequestFor("A"));  // B never starts; it is freed here
     EXPECT_FALSE(runner.IsIdle());
+    EXPECT_TRUE(runner.WaitingNames("SS", "A"));
+    EXPECT_FALSE(runner.WaitingNames("SS", "B"));
+    EXPECT_FALSE(runner.WaitingNames("SZ", "A"));
     held.Release();
     ASSERT_TRUE(held.WaitFor(2));
     EXPECT_FALSE(runner.IsIdle());
+    EXPECT_FALSE(runner.WaitingNames("SS", "A"));
     held.Release();
     ASSERT_TRUE(held.WaitIdleCall());
     EXPECT_TRUE(runner.IsIdle());

@@ -1,10 +1,12 @@
 // The view's commands through the frame's actions: indicator selection and
-// checks, the trade-signal toggle, the context menu's greying, deleting and
-// adding favourites.
+// checks, the trade-signal toggle, the context menu's greying and prompts,
+// deleting and adding favourites.
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QStatusTipEvent>
 #include <QTableWidget>
+#include <QTest>
 #include <QTimer>
 
 #include "core/data/database.h"
@@ -17,6 +19,15 @@ namespace {
 
 using testsupport::QueryLines;
 using viewtest::ViewTest;
+
+// The menu's action of that object name.
+QAction* MenuAction(QMenu* menu, const char* name) {
+    for (QAction* action : menu->actions())
+        if (action->objectName() == QLatin1String(name)) return action;
+    ADD_FAILURE() << "no action " << name;
+    static QAction none;
+    return &none;
+}
 
 TEST_F(ViewTest, IndicatorCommandsCheckWhatIsShown) {
     StartView();
@@ -75,10 +86,41 @@ TEST_F(ViewTest, ContextMenuGreysByTheSelection) {
         for (int r : c.rows) list->SetRowSelected(r, true);
         view->PrepareListMenu();
         QMenu* menu = view->ListMenu();
-        EXPECT_EQ(menu->findChild<QAction*>("ID_32814")->isEnabled(), c.chart);
-        EXPECT_EQ(menu->findChild<QAction*>("ID_32815")->isEnabled(), c.report);
-        EXPECT_TRUE(menu->findChild<QAction*>("ID_32816")->isEnabled());
+        EXPECT_EQ(MenuAction(menu, "ID_32814")->isEnabled(), c.chart);
+        EXPECT_EQ(MenuAction(menu, "ID_32815")->isEnabled(), c.report);
+        EXPECT_TRUE(MenuAction(menu, "ID_32816")->isEnabled());
     }
+}
+
+// Keeps the status-bar prompts that reach the widget on their way to the
+// main window's status bar.
+class StatusTips : public QObject {
+public:
+    explicit StatusTips(QWidget* widget) { widget->installEventFilter(this); }
+    std::vector<std::string> tips;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::StatusTip) {
+            const QString tip = static_cast<QStatusTipEvent*>(event)->tip();
+            if (!tip.isEmpty()) tips.push_back(tip.toStdString());
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+TEST_F(ViewTest, ContextMenuShowsEachCommandsPrompt) {
+    StartView();
+    view->HomeList()->SetRowSelected(2, true);  // with a report: nothing greyed
+    view->PrepareListMenu();
+    QMenu* menu = view->ListMenu();
+    StatusTips statusTips(view.get());
+    menu->popup(view->mapToGlobal(QPoint(100, 100)));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
+    for (QAction* action : menu->actions()) QTest::mouseMove(menu, menu->actionGeometry(action).center());
+    EXPECT_EQ(statusTips.tips, (std::vector<std::string>{"显示当前股票的K线图", "查看当前股票的操盘策略报告",
+                                                         "删除股票日线数据和操盘策略"}));
+    menu->hide();
 }
 
 TEST_F(ViewTest, DeleteAskedFirstAndRemovesEveryRowOfTheSelectedStocks) {

@@ -1,5 +1,6 @@
 #include "tests/shell/view/view_fixture.h"
 
+#include <QSignalSpy>
 #include <filesystem>
 
 #include "core/data/data_center.h"
@@ -117,8 +118,16 @@ bool ViewTest::WaitSyncIdle(int timeoutMs) {
     return QTest::qWaitFor([this] { return view->SyncRunnerIdle() && !view->Syncing(); }, timeoutMs);
 }
 
+void ViewTest::ShowChart(const std::string& code, const std::string& market) {
+    view->ShowStock(code, market);
+    ASSERT_TRUE(WaitSyncIdle());
+    QSignalSpy painted(view.get(), &CTarnwickView::Painted);
+    view->SetViewMode(1);
+    ASSERT_TRUE(painted.wait(5000));
+}
+
 void ViewTest::KeepScreenshot(QWidget* widget, const std::string& name) {
-    widget->grab().save(QString::fromStdString(std::string(TW_ARTEFACT_DIR) + "/" + name + ".png"));
+    widget->grab().save(QStringLiteral(TW_ARTEFACT_DIR "/%1.png").arg(QString::fromStdString(name)));
 }
 
 }  // namespace viewtest

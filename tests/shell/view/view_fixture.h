@@ -32,7 +32,11 @@ public:
     FakeFrame();
     void SelectModeTab(int mode) override { tabs.push_back(mode); }
     void StartBusyAnimation() override { ++busyStarts; }
-    void StopBusyAnimation() override { ++busyStops; }
+    void StopBusyAnimation() override { StopBusyAnimation(true); }  // the done picture, as the frame
+    void StopBusyAnimation(bool ok) override {
+        ++busyStops;
+        busyStopOks.push_back(ok);
+    }
     std::string GetReportNote() const override { return {}; }
     QAction* CommandAction(int id) override;
 
@@ -41,6 +45,7 @@ public:
     std::vector<int> tabs;
     int busyStarts = 0;
     int busyStops = 0;
+    std::vector<bool> busyStopOks;  // per stop: the done picture (true) or the failed one
 };
 
 // A favourite row of that version without a strategy.
@@ -60,6 +65,9 @@ protected:
     void StartView();
     // Waits until no synchronisation runs or waits and syncing is clear.
     bool WaitSyncIdle(int timeoutMs = 20000);
+    // Shows the stock in the chart once its synchronisation is over, and
+    // waits for the chart's first paint.
+    void ShowChart(const std::string& code, const std::string& market);
     QAction* Action(int id) { return frame.CommandAction(id); }
     void Trigger(int id) { Action(id)->trigger(); }
     // A picture of the widget, kept beside the test for a person to look at.

@@ -266,6 +266,7 @@ TEST(CommandRules, EnableAndCheckTable) {
         {"wizard in home list", cmd::kStrategyWizard, &home, false, keep},
         {"report in chart", cmd::kReport, &chart, true, keep},
         {"report while syncing", cmd::kReport, &syncingChart, false, keep},
+        {"report while a sync waits", cmd::kReport, &waitingChart, false, keep},
         {"report of selected line", cmd::kReport, &home, true, keep},
         {"report without selection", cmd::kReport, &emptyHome, false, keep},
         {"favourite in chart", cmd::kMakeFavourite, &chart, true, keep},

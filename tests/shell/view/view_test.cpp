@@ -1,6 +1,7 @@
 // The view as a user meets it: start-up layout, Enter and double click,
 // key routing, the crosshair, the skinned scroll bars, the signal window
 // and the synchronisation reports, against the fake data server.
+#include <QAbstractItemView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollBar>
@@ -49,7 +50,7 @@ TEST_F(ViewTest, StartsOnTheHomeListWithTheIndexLoadedBehindIt) {
     EXPECT_TRUE(view->IndicatorPane().IsIndicatorShown("BS"));
     EXPECT_EQ(frame.tabs.back(), 0);
     EXPECT_EQ(frame.busyStarts, 1);
-    EXPECT_EQ(frame.busyStops, 1);
+    EXPECT_EQ(frame.busyStopOks, std::vector<bool>{true});
     // 000001.SS had no bars: the server's two arrived, adjusted prices shown.
     EXPECT_EQ(Shown(), "SS000001");
     EXPECT_EQ(Bars(), 2);
@@ -180,15 +181,43 @@ TEST_F(ViewTest, LettersAndKeypadDigitsOpenTheQuickSearch) {
     ASSERT_TRUE(popup->isVisible());
     EXPECT_EQ(edit->text(), "7");
     popup->hide();
+
+    // With Alt a letter or digit is a system key, not a search.
+    QTest::keyClick(view.get(), Qt::Key_F, Qt::AltModifier);
+    QTest::keyClick(view.get(), Qt::Key_3, Qt::AltModifier);
+    EXPECT_FALSE(popup->isVisible());
+}
+
+TEST_F(ViewTest, TypedPinyinInitialsFindTheStock) {
+    // The server's code list as a user would have it, pinyin in either case.
+    testsupport::AddStockCodes("SS 601857 中国石油 zgsy 1\nSS 601088 中国神华 ZGSH 1\n");
+    StartView();
+    view->SetViewMode(1);
+    CCodeHelperDlg* popup = view->QuickSearch();
+    auto* list = popup->findChild<QAbstractItemView*>(QStringLiteral("IDC_1000"));
+    auto* edit = popup->findChild<QLineEdit*>(QStringLiteral("IDC_1001"));
+    ASSERT_NE(list, nullptr);
+    QTest::keyClick(view.get(), Qt::Key_Z);
+    ASSERT_TRUE(popup->isVisible());
+    for (Qt::Key key : {Qt::Key_G, Qt::Key_S, Qt::Key_Y}) QTest::keyClick(edit, key);
+    EXPECT_EQ(edit->text(), "ZGSY");
+    ASSERT_EQ(list->model()->rowCount(), 1);
+    EXPECT_EQ(list->model()->index(0, 1).data().toString(), "中国石油");
+    QTest::keyClick(edit, Qt::Key_Backspace);
+    QTest::keyClick(edit, Qt::Key_H);
+    ASSERT_EQ(list->model()->rowCount(), 1);
+    EXPECT_EQ(list->model()->index(0, 1).data().toString(), "中国神华");
+    KeepScreenshot(popup, "quick_search_pinyin");
+    QTest::keyClick(edit, Qt::Key_Return);
+    EXPECT_FALSE(popup->isVisible());
+    EXPECT_EQ(Shown(), "SS601088");
+    EXPECT_EQ(view->Mode(), 1);
 }
 
 TEST_F(ViewTest, CrosshairFollowsTheMouseOnlyInsideItsRectangle) {
     StartView();
-    view->ShowStock("600000", "SS");
-    ASSERT_TRUE(WaitSyncIdle());
-    view->SetViewMode(1);
+    ShowChart("600000", "SS");
     QSignalSpy painted(view.get(), &CTarnwickView::Painted);
-    ASSERT_TRUE(painted.wait(5000));
     const RectF r = g_ScreenSet.crosshairRect;
     ASSERT_GT(r.Width, 100);
 
@@ -240,6 +269,46 @@ TEST_F(ViewTest, CrosshairOverTheKeptPictureGivesTheWholePaint) {
         PaintChart(whole, mainPane, indicatorPane, crossPane);
         EXPECT_TRUE(view->LastChartImage() == whole);
     }
+}
+
+// Keeps the region of every paint the widget gets.
+class PaintRegions : public QObject {
+public:
+    explicit PaintRegions(QWidget* widget) { widget->installEventFilter(this); }
+    std::vector<QRegion> regions;
+    QRegion Unpainted(const QRect& area) const {
+        QRegion left(area);
+        for (const QRegion& r : regions) left -= r;
+        return left;
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint) regions.push_back(static_cast<QPaintEvent*>(event)->region());
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+TEST_F(ViewTest, SeriesChangedBeforeACrosshairPaintReachTheWholeWindow) {
+    StartView();
+    ShowChart("600000", "SS");
+    QSignalSpy painted(view.get(), &CTarnwickView::Painted);
+    const RectF r = g_ScreenSet.crosshairRect;
+    QTest::mouseMove(view.get(), QPoint(static_cast<int>(r.X + r.Width / 2), static_cast<int>(r.Y + r.Height / 2)));
+    ASSERT_TRUE(painted.wait(5000));
+
+    PaintRegions paints(view.get());
+    // The crosshair asks for its own rows and lines only ...
+    QTest::mouseMove(view.get(), QPoint(static_cast<int>(r.X + r.Width / 3), static_cast<int>(r.Y + r.Height / 3)));
+    {
+        // ... and before its paint the prices change, as a reload does.
+        std::lock_guard<std::recursive_mutex> lock(g_SeriesLock);
+        g_DataCenter.ToggleAdjusted();
+    }
+    ASSERT_TRUE(painted.wait(5000));
+    ASSERT_FALSE(paints.regions.empty());
+    EXPECT_FALSE((QRegion(view->rect()) - paints.regions.front()).isEmpty());  // the crosshair's paint
+    EXPECT_TRUE(QTest::qWaitFor([&] { return paints.Unpainted(view->rect()).isEmpty(); }, 2000));
 }
 
 TEST_F(ViewTest, ScrollBarArrowStepsOnReleaseAndRepeatsWhenHeld) {
@@ -309,16 +378,20 @@ TEST_F(ViewTest, FailedSynchronisationLeavesRawPricesAndClearsSyncing) {
     EXPECT_FALSE(Action(cmd::kStrategyWizard)->isEnabled());
     ASSERT_TRUE(WaitSyncIdle());
     EXPECT_EQ(frame.busyStarts, starts + 1);
-    EXPECT_EQ(frame.busyStops, starts + 1);
+    ASSERT_EQ(frame.busyStops, starts + 1);
+    EXPECT_FALSE(frame.busyStopOks.back());  // the failed picture
     EXPECT_FALSE(g_DataCenter.IsAdjustedShown());
     EXPECT_EQ(Bars(), 200);
 }
 
 TEST_F(ViewTest, DoneReportKeepsTheNewestBarsInViewAndShowsAdjustedPrices) {
     StartView();
+    const int stops = frame.busyStops;
     view->ShowStock("600000", "SS");
     ASSERT_TRUE(WaitSyncIdle());
-    EXPECT_EQ(Bars(), 201);  // one new bar from the server
+    ASSERT_EQ(frame.busyStops, stops + 1);
+    EXPECT_TRUE(frame.busyStopOks.back());  // the done picture
+    EXPECT_EQ(Bars(), 201);                 // one new bar from the server
     EXPECT_EQ(g_ScreenSet.firstVisibleBar, 101);
     EXPECT_TRUE(g_DataCenter.IsAdjustedShown());
     view->SetViewMode(1);
@@ -346,6 +419,32 @@ TEST_F(ViewTest, SwitchingAToBToANeverRunsTwoSynchronisationsAtOnce) {
                                              "/daily.php 600000"}));
     EXPECT_EQ(Shown(), "SS600000");
     EXPECT_TRUE(g_DataCenter.IsAdjustedShown());
+}
+
+TEST_F(ViewTest, ViewStaysBusyWhileASecondRunOfTheShownStockWaits) {
+    StartView();
+    view->SetViewMode(1);
+    testsupport::ScriptedAnswer slow;
+    slow.delay = std::chrono::milliseconds(400);
+    server.Script("divid.php", slow);
+    server.http().ClearRequests();
+    const int stops = frame.busyStops;
+    view->ShowStock("600000", "SS");
+    view->ShowStock("000001", "SZ");
+    view->ShowStock("600000", "SS");
+    // The second run's first question: the first run's final report has
+    // been handled, and the second run's answer is still held back.
+    ASSERT_TRUE(QTest::qWaitFor([this] { return server.http().Requests().size() >= 3; }, 20000));
+    EXPECT_TRUE(view->Syncing());
+    EXPECT_EQ(frame.busyStops, stops);
+    EXPECT_FALSE(Action(cmd::kReport)->isEnabled());
+    EXPECT_FALSE(Action(cmd::kAdjustPrices)->isEnabled());
+    ASSERT_TRUE(WaitSyncIdle());
+    ASSERT_EQ(frame.busyStops, stops + 1);
+    EXPECT_TRUE(frame.busyStopOks.back());
+    EXPECT_TRUE(g_DataCenter.IsAdjustedShown());
+    // 浦发银行 has a stored report; the states follow once the runner is idle.
+    EXPECT_TRUE(QTest::qWaitFor([this] { return Action(cmd::kReport)->isEnabled(); }, 5000));
 }
 
 }  // namespace
