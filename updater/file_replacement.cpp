@@ -93,37 +93,43 @@ bool IsDirectory(const std::string& path) {
 }
 
 // The mode bits the new file takes: the old file's, else the staged one's.
-mode_t ModeFor(const std::string& backup, const std::string& staged) {
+mode_t ModeFor(const std::string& target, const std::string& staged) {
     struct stat info {};
-    if (::lstat(backup.c_str(), &info) == 0 && S_ISREG(info.st_mode)) return info.st_mode & 07777;
+    if (::lstat(target.c_str(), &info) == 0 && S_ISREG(info.st_mode)) return info.st_mode & 07777;
     if (::stat(staged.c_str(), &info) == 0) return info.st_mode & 0777;
     return 0644;
 }
 
 }  // namespace
 
-ReplacementResult ReplaceFiles(const Md5Map& pending, const std::string& appDir, const std::string& tempDir) {
+ReplacementResult ReplaceFiles(const Md5Map& pending, const std::string& appDir, const std::string& tempDir,
+                               const PassHook& afterPass) {
     ReplacementResult result;
     std::error_code ignored;
+    const auto passDone = [&afterPass](int pass) {
+        if (afterPass) afterPass(pass);
+    };
 
-    // Pass 1: the old files aside. A path listed twice is moved only once,
-    // so its first backup is not deleted by its second entry.
-    std::map<std::string, bool> movedAside;
+    // Pass 1: a second name for every old file. The target keeps its own,
+    // so the program still starts whatever happens next. A path listed
+    // twice is linked only once.
+    std::map<std::string, bool> backedUp;
     for (const auto& [md5, path] : pending) {
-        if (movedAside.contains(path)) continue;
+        if (backedUp.contains(path)) continue;
         const std::string target = appDir + path;
         const std::string backup = target + kBackupSuffix;
         fs::remove(backup, ignored);
-        movedAside[path] = !IsDirectory(target) && ::rename(target.c_str(), backup.c_str()) == 0;
+        backedUp[path] = !IsDirectory(target) && ::link(target.c_str(), backup.c_str()) == 0;
     }
+    passDone(1);
 
-    // Pass 2: the new files in; a failure does not stop the others.
+    // Pass 2: the new files renamed over the old; a failure does not stop
+    // the others.
     std::map<std::string, bool> anyCopied;
     for (const auto& [md5, path] : pending) {
         const std::string target = appDir + path;
         const std::string staged = tempDir + path;
-        const bool copied =
-            !IsDirectory(target) && CopyVerified(staged, target, md5, ModeFor(target + kBackupSuffix, staged));
+        const bool copied = !IsDirectory(target) && CopyVerified(staged, target, md5, ModeFor(target, staged));
         if (!copied) {
             std::fprintf(stderr, "%s: not replaced\n", path.c_str());
             result.allCopied = false;
@@ -131,18 +137,16 @@ ReplacementResult ReplaceFiles(const Md5Map& pending, const std::string& appDir,
         anyCopied[path] = anyCopied[path] || copied;
         result.files.push_back({path, copied});
     }
+    passDone(2);
 
-    // Pass 3: backups of replaced files go, the others move back. Only a
-    // backup this run made is moved back, never a stale one.
+    // Pass 3: the backups go. Where a copy failed the old file never left
+    // its name, so only the link this run made is removed, never a stale
+    // backup.
     for (const auto& [path, copied] : anyCopied) {
-        const std::string target = appDir + path;
-        const std::string backup = target + kBackupSuffix;
-        if (copied) {
-            fs::remove(backup, ignored);
-        } else if (movedAside[path]) {
-            ::rename(backup.c_str(), target.c_str());
-        }
+        const std::string backup = appDir + path + kBackupSuffix;
+        if (copied || backedUp[path]) fs::remove(backup, ignored);
     }
+    passDone(3);
     return result;
 }
 

@@ -1,7 +1,10 @@
 #include "updater/file_replacement.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -154,5 +157,57 @@ TEST(ReplaceFiles, ThreePassesKeepOrRestoreEveryFile) {
         EXPECT_EQ(result.allCopied, c.allCopied);
         EXPECT_EQ(result.files.size(), pending.size());
         EXPECT_EQ(Listing(root / "app"), c.want);
+    }
+}
+
+// An update cut off after any pass (SIGKILL, as a crash or a power cut
+// would end it) leaves every listed file with its old or its new bytes, so
+// the programs still start.
+TEST(ReplaceFiles, CutOffAfterAnyPassLeavesEveryFileOldOrNew) {
+    struct Listed {
+        const char* path;
+        const char* old;  // nullptr: a new file
+        const char* staged;
+        const char* listed;
+    };
+    const Listed files[] = {
+        // path           old          staged        listed
+        {"tarnwick", "old main", "new main", "new main"},
+        {"libquessa.so", "old lib", "new lib", "new lib"},
+        {"help.txt", "old help", "tampered", "new help"},  // its copy fails
+        {"doc/new.txt", nullptr, "new doc", "new doc"},
+    };
+    for (const int pass : {1, 2, 3}) {
+        SCOPED_TRACE("killed after pass " + std::to_string(pass));
+        testsupport::TempDir root;
+        fs::create_directories(root / "app");
+        fs::create_directories(root / "tmp");
+        Md5Map pending;
+        for (const Listed& f : files) {
+            if (f.old) Make(root / "app", {{f.path, 0755, f.old}});
+            Make(root / "tmp", {{f.path, 0644, f.staged}});
+            pending.emplace(Md5Of(f.listed), f.path);
+        }
+
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ReplaceFiles(pending, (root / "app").string() + "/", (root / "tmp").string() + "/", [pass](int done) {
+                if (done == pass) ::raise(SIGKILL);
+            });
+            ::_exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+
+        for (const Listed& f : files) {
+            SCOPED_TRACE(f.path);
+            const fs::path target = root / "app" / f.path;
+            if (!f.old && !fs::exists(target)) continue;  // not yet copied in
+            ASSERT_TRUE(fs::is_regular_file(target));
+            const std::string content = root.ReadFile(std::string("app/") + f.path);
+            EXPECT_TRUE((f.old && content == f.old) || content == f.listed) << content;
+        }
     }
 }
