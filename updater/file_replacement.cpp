@@ -7,10 +7,12 @@
 #include <cstdio>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <system_error>
 #include <utility>
 
 #include "updater/md5.h"
+#include "updater/updater_pages.h"
 
 namespace updater {
 namespace {
@@ -45,10 +47,26 @@ bool WriteAll(int fd, const unsigned char* data, std::size_t size) {
     return true;
 }
 
+// The mode bits a copy takes: the old file's; for a new file the main
+// program's when it is a program itself (an ELF file), else 0644.
+struct ModeChoice {
+    std::optional<mode_t> old;
+    mode_t program = 0755;
+
+    mode_t For(int source) const {
+        if (old) return *old;
+        unsigned char magic[4] = {};
+        const bool elf = ::pread(source, magic, sizeof magic, 0) == sizeof magic && magic[0] == 0x7F &&
+                         magic[1] == 'E' && magic[2] == 'L' && magic[3] == 'F';
+        return elf ? program : 0644;
+    }
+};
+
 // Copies source into a new file beside target and renames it over target.
 // The MD5 is taken of the bytes as they are copied, so what lands is what
 // was verified.
-bool CopyVerified(const std::string& source, const std::string& target, const std::string& md5, mode_t mode) {
+bool CopyVerified(const std::string& source, const std::string& target, const std::string& md5,
+                  const ModeChoice& modes) {
     std::error_code error;
     fs::create_directories(fs::path(target).parent_path(), error);
     if (error) return false;
@@ -61,6 +79,7 @@ bool CopyVerified(const std::string& source, const std::string& target, const st
     std::string temporary = (targetPath.parent_path() / ("." + targetPath.filename().string() + ".XXXXXX")).string();
     FileDescriptor out(::mkostemp(temporary.data(), O_CLOEXEC));
     if (out.get() < 0) return false;
+    const mode_t mode = modes.For(in.get());
 
     Md5Context context;
     unsigned char buffer[64 * 1024];
@@ -92,12 +111,10 @@ bool IsDirectory(const std::string& path) {
     return ::lstat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
-// The mode bits the new file takes: the old file's, else the staged one's.
-mode_t ModeFor(const std::string& target, const std::string& staged) {
+std::optional<mode_t> RegularFileMode(const std::string& path, mode_t bits) {
     struct stat info {};
-    if (::lstat(target.c_str(), &info) == 0 && S_ISREG(info.st_mode)) return info.st_mode & 07777;
-    if (::stat(staged.c_str(), &info) == 0) return info.st_mode & 0777;
-    return 0644;
+    if (::lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
+    return info.st_mode & bits;
 }
 
 }  // namespace
@@ -125,11 +142,14 @@ ReplacementResult ReplaceFiles(const Md5Map& pending, const std::string& appDir,
 
     // Pass 2: the new files renamed over the old; a failure does not stop
     // the others.
+    // New programs take the main program's mode, without its special bits.
+    const mode_t programMode = RegularFileMode(appDir + kMainProgramName, 0777).value_or(0755);
     std::map<std::string, bool> anyCopied;
     for (const auto& [md5, path] : pending) {
         const std::string target = appDir + path;
         const std::string staged = tempDir + path;
-        const bool copied = !IsDirectory(target) && CopyVerified(staged, target, md5, ModeFor(target, staged));
+        const bool copied =
+            !IsDirectory(target) && CopyVerified(staged, target, md5, {RegularFileMode(target, 07777), programMode});
         if (!copied) {
             std::fprintf(stderr, "%s: not replaced\n", path.c_str());
             result.allCopied = false;

@@ -31,7 +31,8 @@ using PassHook = std::function<void(int pass)>;
 // is a hard link, so a target's name holds the old file until the verified
 // copy, written to a temporary name beside it, is renamed over it: an
 // update cut off at any point leaves every file old or new. A copy keeps the
-// old file's mode bits and fails when the staged bytes no longer have their
+// old file's mode bits; a new file takes the main program's when it is an
+// ELF file, else 0644. A copy fails when the staged bytes no longer have their
 // MD5. A directory in a file's place is left alone, so its copy fails.
 ReplacementResult ReplaceFiles(const Md5Map& pending, const std::string& appDir, const std::string& tempDir,
                                const PassHook& afterPass = {});

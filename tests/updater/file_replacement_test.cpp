@@ -79,6 +79,7 @@ std::string Listing(const fs::path& dir) {
 }  // namespace
 
 TEST(ReplaceFiles, ThreePassesKeepOrRestoreEveryFile) {
+    const std::string kProgram = std::string("\x7f") + "ELF tool";  // an ELF file's first bytes
     struct Case {
         const char* name;
         std::vector<FileSpec> app, staged;
@@ -94,14 +95,26 @@ TEST(ReplaceFiles, ThreePassesKeepOrRestoreEveryFile) {
          true,
          "help.txt 0600 new help\n"
          "tarnwick 0755 new main\n"},
-        {"new file in a new folder takes the staged mode",
+        {"a new file in a new folder is 0644, whatever its staged mode",
          {{"tarnwick", 0755, "main"}},
-         {{"doc/a.txt", 0640, "A"}},
+         {{"doc/a.txt", 0600, "A"}},
          {{"doc/a.txt", "A"}},
          true,
          "doc/ dir\n"
-         "doc/a.txt 0640 A\n"
+         "doc/a.txt 0644 A\n"
          "tarnwick 0755 main\n"},
+        {"a new program takes the main program's mode",
+         {{"tarnwick", 04750, "main"}},
+         {{"bin/tool", 0644, kProgram}},
+         {{"bin/tool", kProgram}},
+         true,
+         "bin/ dir\nbin/tool 0750 " + kProgram + "\ntarnwick 04750 main\n"},
+        {"a new program without a main program beside it",
+         {},
+         {{"tool", 0600, kProgram}},
+         {{"tool", kProgram}},
+         true,
+         "tool 0755 " + kProgram + "\n"},
         {"a backup left by an earlier update goes",
          {{"tarnwick", 0755, "old"}, {"tarnwick.oldfile", 0755, "older"}},
          {{"tarnwick", 0644, "new"}},
