@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -67,10 +68,6 @@ struct ModeChoice {
 // was verified.
 bool CopyVerified(const std::string& source, const std::string& target, const std::string& md5,
                   const ModeChoice& modes) {
-    std::error_code error;
-    fs::create_directories(fs::path(target).parent_path(), error);
-    if (error) return false;
-
     FileDescriptor in(::open(source.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
     struct stat info {};
     if (in.get() < 0 || ::fstat(in.get(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
@@ -106,6 +103,21 @@ bool CopyVerified(const std::string& source, const std::string& target, const st
     return ok;
 }
 
+// Every folder on the way to path must be a real folder under the program
+// directory: a symlink among them would lead the copy, the backup and its
+// removal out of it. Missing folders are made when asked.
+bool FoldersAreReal(const std::string& appDir, const std::string& path, bool create) {
+    for (std::size_t slash = path.find('/'); slash != std::string::npos; slash = path.find('/', slash + 1)) {
+        const std::string folder = appDir + path.substr(0, slash);
+        if (create && ::mkdir(folder.c_str(), 0777) != 0 && errno != EEXIST) return false;
+        struct stat info {};
+        // Not there (and not made): nothing deeper is there either.
+        if (::lstat(folder.c_str(), &info) != 0) return !create && errno == ENOENT;
+        if (!S_ISDIR(info.st_mode)) return false;
+    }
+    return true;
+}
+
 bool IsDirectory(const std::string& path) {
     struct stat info {};
     return ::lstat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
@@ -133,6 +145,8 @@ ReplacementResult ReplaceFiles(const Md5Map& pending, const std::string& appDir,
     std::map<std::string, bool> backedUp;
     for (const auto& [md5, path] : pending) {
         if (backedUp.contains(path)) continue;
+        backedUp[path] = false;
+        if (!FoldersAreReal(appDir, path, false)) continue;
         const std::string target = appDir + path;
         const std::string backup = target + kBackupSuffix;
         fs::remove(backup, ignored);
@@ -141,15 +155,15 @@ ReplacementResult ReplaceFiles(const Md5Map& pending, const std::string& appDir,
     passDone(1);
 
     // Pass 2: the new files renamed over the old; a failure does not stop
-    // the others.
-    // New programs take the main program's mode, without its special bits.
+    // the others. New programs take the main program's mode, without its
+    // special bits.
     const mode_t programMode = RegularFileMode(appDir + kMainProgramName, 0777).value_or(0755);
     std::map<std::string, bool> anyCopied;
     for (const auto& [md5, path] : pending) {
         const std::string target = appDir + path;
         const std::string staged = tempDir + path;
-        const bool copied =
-            !IsDirectory(target) && CopyVerified(staged, target, md5, {RegularFileMode(target, 07777), programMode});
+        const bool copied = FoldersAreReal(appDir, path, true) && !IsDirectory(target) &&
+                            CopyVerified(staged, target, md5, {RegularFileMode(target, 07777), programMode});
         if (!copied) {
             std::fprintf(stderr, "%s: not replaced\n", path.c_str());
             result.allCopied = false;

@@ -33,7 +33,9 @@ using PassHook = std::function<void(int pass)>;
 // update cut off at any point leaves every file old or new. A copy keeps the
 // old file's mode bits; a new file takes the main program's when it is an
 // ELF file, else 0644. A copy fails when the staged bytes no longer have their
-// MD5. A directory in a file's place is left alone, so its copy fails.
+// MD5. A directory in a file's place is left alone, and so is a path with a
+// folder that is not a real folder under appDir (a symlink): their copies
+// fail.
 ReplacementResult ReplaceFiles(const Md5Map& pending, const std::string& appDir, const std::string& tempDir,
                                const PassHook& afterPass = {});
 

@@ -224,3 +224,26 @@ TEST(ReplaceFiles, CutOffAfterAnyPassLeavesEveryFileOldOrNew) {
         }
     }
 }
+
+// A folder that is a symlink, even one inside the program directory, is not
+// followed: nothing is written, linked or removed beyond it.
+TEST(ReplaceFiles, FoldersThatAreSymlinksAreRefused) {
+    testsupport::TempDir root;
+    Make(root / "outside", {{"p.so", 0644, "outside p"}, {"p.so.oldfile", 0644, "outside backup"}});
+    Make(root / "app", {{"main", 0755, "old main"}, {"real/keep", 0644, "k"}});
+    fs::create_directory_symlink(root / "outside", root / "app" / "plugins");
+    fs::create_directory_symlink("..", root / "app" / "real" / "up");
+    Make(root / "tmp", {{"plugins/p.so", 0644, "new p"}, {"real/up/q.so", 0644, "new q"}, {"main", 0644, "new main"}});
+    const std::string outsideBefore = Listing(root / "outside");
+
+    const Md5Map pending{
+        {Md5Of("new p"), "plugins/p.so"}, {Md5Of("new q"), "real/up/q.so"}, {Md5Of("new main"), "main"}};
+    const ReplacementResult result =
+        ReplaceFiles(pending, (root / "app").string() + "/", (root / "tmp").string() + "/");
+    EXPECT_FALSE(result.allCopied);
+    for (const ReplacedFile& file : result.files) EXPECT_EQ(file.copied, file.path == "main") << file.path;
+    EXPECT_EQ(Listing(root / "outside"), outsideBefore);
+    EXPECT_EQ(root.ReadFile("app/main"), "new main");
+    EXPECT_FALSE(fs::exists(root / "app" / "q.so"));
+    EXPECT_FALSE(fs::exists(root / "app" / "plugins" / "q.so"));
+}
