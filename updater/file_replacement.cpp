@@ -138,6 +138,13 @@ ReplacementResult ReplaceFiles(const Md5Map& pending, const std::string& appDir,
     const auto passDone = [&afterPass](int pass) {
         if (afterPass) afterPass(pass);
     };
+    // Only ever into a known program directory, never relative to the
+    // working directory.
+    if (appDir.empty() || appDir.front() != '/' || appDir.back() != '/') {
+        result.allCopied = false;
+        for (const auto& [md5, path] : pending) result.files.push_back({path, false});
+        return result;
+    }
 
     // Pass 1: a second name for every old file. The target keeps its own,
     // so the program still starts whatever happens next. A path listed

@@ -247,3 +247,17 @@ TEST(ReplaceFiles, FoldersThatAreSymlinksAreRefused) {
     EXPECT_FALSE(fs::exists(root / "app" / "q.so"));
     EXPECT_FALSE(fs::exists(root / "app" / "plugins" / "q.so"));
 }
+
+TEST(ReplaceFiles, NothingWithoutAnAbsoluteProgramDirectory) {
+    testsupport::TempDir root;
+    Make(root / "tmp", {{"x", 0644, "new x"}});
+    testsupport::ScopedWorkingDir here(root.path());
+    for (const char* appDir : {"", "app/", "/app"}) {
+        SCOPED_TRACE(appDir);
+        const ReplacementResult result = ReplaceFiles({{Md5Of("new x"), "x"}}, appDir, (root / "tmp").string() + "/");
+        EXPECT_FALSE(result.allCopied);
+        ASSERT_EQ(result.files.size(), 1u);
+        EXPECT_FALSE(result.files[0].copied);
+    }
+    EXPECT_EQ(Listing(root.path()), "tmp/ dir\ntmp/x 0644 new x\n");
+}

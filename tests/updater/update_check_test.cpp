@@ -362,3 +362,28 @@ TEST_F(UpdateCheckTest, UntrustedStagingDirectoryIsRefused) {
     UpdateCheck check(settings);
     EXPECT_FALSE(check.ResolveTempDir());
 }
+
+// Without a known program directory nothing counts as the program's: an
+// empty directory never becomes "/", a relative one never the working
+// directory.
+TEST(UpdateCheckAppDir, OnlyAnAbsoluteDirectory) {
+    struct Case {
+        const char* dir;
+        bool known;
+        const char* appDir;
+    };
+    const Case cases[] = {
+        // directory      known  appDir
+        {"", false, ""},
+        {"relative/app", false, ""},
+        {"/opt/tarnwick", true, "/opt/tarnwick/"},
+        {"/opt/tarnwick/", true, "/opt/tarnwick/"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.dir);
+        UpdateCheck check;
+        check.SetAppDir("/before");
+        EXPECT_EQ(check.SetAppDir(c.dir), c.known);
+        EXPECT_EQ(check.appDir(), c.appDir);
+    }
+}
