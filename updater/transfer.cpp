@@ -56,6 +56,7 @@ void Prepare(curlpp::Easy& easy, const std::string& url, const TransferLimits& l
     easy.setOpt(curlpp::options::ConnectTimeout(limits.connectTimeoutSeconds));
     easy.setOpt(curlpp::options::LowSpeedLimit(limits.lowSpeedBytesPerSecond));
     easy.setOpt(curlpp::options::LowSpeedTime(limits.lowSpeedSeconds));
+    easy.setOpt(curlpp::options::Timeout(limits.totalTimeoutSeconds));
 }
 
 long ResponseCode(curlpp::Easy& easy) { return curlpp::infos::ResponseCode::get(easy); }
@@ -89,7 +90,16 @@ long DownloadToFile(const std::string& url, const TransferLimits& limits, const 
     Prepare(easy, url, limits);
     std::ofstream file(target, std::ios::binary | std::ios::trunc);
     if (!file) throw curlpp::LogicError("cannot write " + target.string());
-    easy.setOpt(curlpp::options::WriteStream(&file));
+    // A length the server announces is refused up front; one it does not is
+    // cut off by the callback.
+    easy.setOpt(curlpp::options::MaxFileSizeLarge(static_cast<curl_off_t>(limits.maxFileBytes)));
+    std::size_t written = 0;
+    easy.setOpt(curlpp::options::WriteFunction([&](char* data, size_t size, size_t count) -> size_t {
+        const size_t bytes = size * count;
+        if (written + bytes > limits.maxFileBytes || !file.write(data, static_cast<std::streamsize>(bytes))) return 0;
+        written += bytes;
+        return bytes;
+    }));
     easy.perform();
     return ResponseCode(easy);
 }

@@ -280,8 +280,14 @@ void HttpTestServer::Serve(int fd) {
     }
     if (!hasType) out += "Content-Type: text/html\r\n";
     out += "Content-Length: " + std::to_string(response.body.size()) + "\r\nConnection: close\r\n\r\n";
-    if (request.method != "HEAD") out += response.body;
-    SendAll(fd, out);
+    const bool withBody = request.method != "HEAD";
+    if (withBody && response.drip.count() == 0) out += response.body;
+    if (!SendAll(fd, out)) return;
+    if (withBody && response.drip.count() > 0) {
+        for (const char byte : response.body) {
+            if (!SleepUnlessStopped(response.drip) || !SendAll(fd, std::string(1, byte))) return;
+        }
+    }
     ::shutdown(fd, SHUT_WR);
 }
 

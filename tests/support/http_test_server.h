@@ -38,6 +38,9 @@ struct HttpResponse {
     std::string body;
     HttpHeaders headers;                 // sent in addition to Content-Length and Connection
     std::chrono::milliseconds delay{0};  // before the answer is written
+    // When set, the body goes one byte at a time with this pause before
+    // each byte: a server that trickles but never stalls.
+    std::chrono::milliseconds drip{0};
     // When set, these bytes are written verbatim in place of a formed answer
     // (broken answers); an empty raw text with closeWithoutAnswer drops the
     // connection.
