@@ -17,7 +17,7 @@
 namespace updater {
 
 struct UpdateCheckSettings {
-    std::string blockName = platform::kUpdateBlockName;
+    std::string blockName = platform::UpdateBlockName();
     std::string defaultListUrl = platform::kUpdaterDefaultListUrl;
     TransferLimits limits;
 };

@@ -24,7 +24,7 @@ std::string UpdateListAddress();
 
 class UpdateHandOver {
 public:
-    explicit UpdateHandOver(std::string blockName = platform::kUpdateBlockName);
+    explicit UpdateHandOver(std::string blockName = platform::UpdateBlockName());
 
     // Writes the block and, when that worked, starts the updater by its
     // absolute path in the program directory. The start's result is
