@@ -1,6 +1,5 @@
 #include "updater/transfer.h"
 
-#include <arpa/inet.h>
 #include <curl/curl.h>
 
 #include <curlpp/Easy.hpp>
@@ -9,6 +8,8 @@
 #include <curlpp/Options.hpp>
 #include <fstream>
 #include <memory>
+
+#include "platform/loopback_address.h"
 
 namespace updater {
 namespace {
@@ -36,12 +37,6 @@ bool SplitUrl(const std::string& url, UrlParts& parts) {
     return ok;
 }
 
-bool IsLoopbackHost(const std::string& host) {
-    if (host == "localhost" || host == "[::1]") return true;
-    in_addr address{};
-    return ::inet_pton(AF_INET, host.c_str(), &address) == 1 && (ntohl(address.s_addr) >> 24) == 127;
-}
-
 // Sets what every transfer shares: the address (refused unless allowed),
 // only its own scheme, certificate checks, no redirects and the time-outs.
 void Prepare(curlpp::Easy& easy, const std::string& url, const TransferLimits& limits) {
@@ -67,7 +62,7 @@ bool IsAllowedTransferUrl(const std::string& url) {
     UrlParts parts;
     if (!SplitUrl(url, parts)) return false;
     if (parts.scheme == "https") return true;
-    return parts.scheme == "http" && IsLoopbackHost(parts.host);
+    return parts.scheme == "http" && platform::IsLoopbackHost(parts.host);
 }
 
 long DownloadToString(const std::string& url, const TransferLimits& limits, std::string& body) {
