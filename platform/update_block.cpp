@@ -32,7 +32,7 @@ bool RemoveStaleBlock(const std::string& name) {
 std::string UpdateBlockName() {
     const char* name = std::getenv(kUpdateBlockOverrideVariable);
     if (name != nullptr && name[0] == '/' && name[1] != '\0' && std::strchr(name + 1, '/') == nullptr) return name;
-    return kUpdateBlockName;
+    return std::string(kUpdateBlockName) + "-" + std::to_string(::geteuid());
 }
 
 UpdateBlockWriter::UpdateBlockWriter(std::string name) : name_(std::move(name)) {}

@@ -12,23 +12,26 @@
 
 namespace platform {
 
+// The block's name is this with the user id after a '-': each user of the
+// machine has a block of their own, so another user's never keeps ours
+// from being written.
 inline constexpr char kUpdateBlockName[] = "/morvathsoft.live.update";
 inline constexpr std::size_t kUpdateBlockSize = 4096;
 
-// Names another block in place of kUpdateBlockName. Both programs read it
-// (the updater inherits it from the main program), so a test's pair meets
-// in a block of its own beside a real instance.
+// Names another block in place of the user's. Both programs read it (the
+// updater inherits it from the main program), so a test's pair meets in a
+// block of its own beside a real instance.
 inline constexpr char kUpdateBlockOverrideVariable[] = "TARNWICK_UPDATE_BLOCK";
 
-// kUpdateBlockName, unless the override variable holds a valid
-// shared-memory name: one leading slash and no other.
+// kUpdateBlockName + "-" + the user id, unless the override variable holds
+// a valid shared-memory name: one leading slash and no other.
 std::string UpdateBlockName();
 
 // Creates the block for the life of this object (the main program keeps it
 // until it exits) and removes it again on destruction.
 class UpdateBlockWriter {
 public:
-    explicit UpdateBlockWriter(std::string name = kUpdateBlockName);
+    explicit UpdateBlockWriter(std::string name = UpdateBlockName());
     ~UpdateBlockWriter();
     UpdateBlockWriter(const UpdateBlockWriter&) = delete;
     UpdateBlockWriter& operator=(const UpdateBlockWriter&) = delete;
@@ -49,6 +52,6 @@ private:
 // The block's text up to its terminating zero (GBK, as stored), or nullopt
 // when there is no block we can trust: missing, not owned by the current
 // user, writable by anybody else, or not of the block's size.
-std::optional<std::string> ReadUpdateBlock(const std::string& name = kUpdateBlockName);
+std::optional<std::string> ReadUpdateBlock(const std::string& name = UpdateBlockName());
 
 }  // namespace platform

@@ -4,13 +4,16 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <system_error>
 #include <utility>
 
 #include "updater/md5.h"
+#include "updater/updater_pages.h"
 
 namespace updater {
 namespace {
@@ -45,14 +48,26 @@ bool WriteAll(int fd, const unsigned char* data, std::size_t size) {
     return true;
 }
 
+// The mode bits a copy takes: the old file's; for a new file the main
+// program's when it is a program itself (an ELF file), else 0644.
+struct ModeChoice {
+    std::optional<mode_t> old;
+    mode_t program = 0755;
+
+    mode_t For(int source) const {
+        if (old) return *old;
+        unsigned char magic[4] = {};
+        const bool elf = ::pread(source, magic, sizeof magic, 0) == sizeof magic && magic[0] == 0x7F &&
+                         magic[1] == 'E' && magic[2] == 'L' && magic[3] == 'F';
+        return elf ? program : 0644;
+    }
+};
+
 // Copies source into a new file beside target and renames it over target.
 // The MD5 is taken of the bytes as they are copied, so what lands is what
 // was verified.
-bool CopyVerified(const std::string& source, const std::string& target, const std::string& md5, mode_t mode) {
-    std::error_code error;
-    fs::create_directories(fs::path(target).parent_path(), error);
-    if (error) return false;
-
+bool CopyVerified(const std::string& source, const std::string& target, const std::string& md5,
+                  const ModeChoice& modes) {
     FileDescriptor in(::open(source.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
     struct stat info {};
     if (in.get() < 0 || ::fstat(in.get(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
@@ -61,6 +76,7 @@ bool CopyVerified(const std::string& source, const std::string& target, const st
     std::string temporary = (targetPath.parent_path() / ("." + targetPath.filename().string() + ".XXXXXX")).string();
     FileDescriptor out(::mkostemp(temporary.data(), O_CLOEXEC));
     if (out.get() < 0) return false;
+    const mode_t mode = modes.For(in.get());
 
     Md5Context context;
     unsigned char buffer[64 * 1024];
@@ -87,43 +103,74 @@ bool CopyVerified(const std::string& source, const std::string& target, const st
     return ok;
 }
 
+// Every folder on the way to path must be a real folder under the program
+// directory: a symlink among them would lead the copy, the backup and its
+// removal out of it. Missing folders are made when asked.
+bool FoldersAreReal(const std::string& appDir, const std::string& path, bool create) {
+    for (std::size_t slash = path.find('/'); slash != std::string::npos; slash = path.find('/', slash + 1)) {
+        const std::string folder = appDir + path.substr(0, slash);
+        if (create && ::mkdir(folder.c_str(), 0777) != 0 && errno != EEXIST) return false;
+        struct stat info {};
+        // Not there (and not made): nothing deeper is there either.
+        if (::lstat(folder.c_str(), &info) != 0) return !create && errno == ENOENT;
+        if (!S_ISDIR(info.st_mode)) return false;
+    }
+    return true;
+}
+
 bool IsDirectory(const std::string& path) {
     struct stat info {};
     return ::lstat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
-// The mode bits the new file takes: the old file's, else the staged one's.
-mode_t ModeFor(const std::string& backup, const std::string& staged) {
+std::optional<mode_t> RegularFileMode(const std::string& path, mode_t bits) {
     struct stat info {};
-    if (::lstat(backup.c_str(), &info) == 0 && S_ISREG(info.st_mode)) return info.st_mode & 07777;
-    if (::stat(staged.c_str(), &info) == 0) return info.st_mode & 0777;
-    return 0644;
+    if (::lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
+    return info.st_mode & bits;
 }
 
 }  // namespace
 
-ReplacementResult ReplaceFiles(const Md5Map& pending, const std::string& appDir, const std::string& tempDir) {
+ReplacementResult ReplaceFiles(const Md5Map& pending, const std::string& appDir, const std::string& tempDir,
+                               const PassHook& afterPass) {
     ReplacementResult result;
     std::error_code ignored;
+    const auto passDone = [&afterPass](int pass) {
+        if (afterPass) afterPass(pass);
+    };
+    // Only ever into a known program directory, never relative to the
+    // working directory.
+    if (appDir.empty() || appDir.front() != '/' || appDir.back() != '/') {
+        result.allCopied = false;
+        for (const auto& [md5, path] : pending) result.files.push_back({path, false});
+        return result;
+    }
 
-    // Pass 1: the old files aside. A path listed twice is moved only once,
-    // so its first backup is not deleted by its second entry.
-    std::map<std::string, bool> movedAside;
+    // Pass 1: a second name for every old file. The target keeps its own,
+    // so the program still starts whatever happens next. A path listed
+    // twice is linked only once.
+    std::map<std::string, bool> backedUp;
     for (const auto& [md5, path] : pending) {
-        if (movedAside.contains(path)) continue;
+        if (backedUp.contains(path)) continue;
+        backedUp[path] = false;
+        if (!FoldersAreReal(appDir, path, false)) continue;
         const std::string target = appDir + path;
         const std::string backup = target + kBackupSuffix;
         fs::remove(backup, ignored);
-        movedAside[path] = !IsDirectory(target) && ::rename(target.c_str(), backup.c_str()) == 0;
+        backedUp[path] = !IsDirectory(target) && ::link(target.c_str(), backup.c_str()) == 0;
     }
+    passDone(1);
 
-    // Pass 2: the new files in; a failure does not stop the others.
+    // Pass 2: the new files renamed over the old; a failure does not stop
+    // the others. New programs take the main program's mode, without its
+    // special bits.
+    const mode_t programMode = RegularFileMode(appDir + kMainProgramName, 0777).value_or(0755);
     std::map<std::string, bool> anyCopied;
     for (const auto& [md5, path] : pending) {
         const std::string target = appDir + path;
         const std::string staged = tempDir + path;
-        const bool copied =
-            !IsDirectory(target) && CopyVerified(staged, target, md5, ModeFor(target + kBackupSuffix, staged));
+        const bool copied = FoldersAreReal(appDir, path, true) && !IsDirectory(target) &&
+                            CopyVerified(staged, target, md5, {RegularFileMode(target, 07777), programMode});
         if (!copied) {
             std::fprintf(stderr, "%s: not replaced\n", path.c_str());
             result.allCopied = false;
@@ -131,18 +178,16 @@ ReplacementResult ReplaceFiles(const Md5Map& pending, const std::string& appDir,
         anyCopied[path] = anyCopied[path] || copied;
         result.files.push_back({path, copied});
     }
+    passDone(2);
 
-    // Pass 3: backups of replaced files go, the others move back. Only a
-    // backup this run made is moved back, never a stale one.
+    // Pass 3: the backups go. Where a copy failed the old file never left
+    // its name, so only the link this run made is removed, never a stale
+    // backup.
     for (const auto& [path, copied] : anyCopied) {
-        const std::string target = appDir + path;
-        const std::string backup = target + kBackupSuffix;
-        if (copied) {
-            fs::remove(backup, ignored);
-        } else if (movedAside[path]) {
-            ::rename(backup.c_str(), target.c_str());
-        }
+        const std::string backup = appDir + path + kBackupSuffix;
+        if (copied || backedUp[path]) fs::remove(backup, ignored);
     }
+    passDone(3);
     return result;
 }
 

@@ -1,9 +1,10 @@
 // Replacing program files with their staged downloads, in three passes that
-// work while the programs being replaced still run: every old file is moved
-// aside under its name plus ".oldfile", the new files are copied in, and the
-// backups are deleted, or moved back where a copy failed.
+// work while the programs being replaced still run: every old file is kept
+// under its name plus ".oldfile", the new files are copied in, and the
+// backups are deleted.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -23,10 +24,19 @@ struct ReplacementResult {
     std::vector<ReplacedFile> files;  // in MD5 order
 };
 
-// pending: MD5 -> relative path; appDir and tempDir end with '/'. A copy
-// goes to a temporary name beside its target and is renamed over it, with
-// the old file's mode bits; it fails when the staged bytes no longer have
-// their MD5. A directory in a file's place is left alone, so its copy fails.
-ReplacementResult ReplaceFiles(const Md5Map& pending, const std::string& appDir, const std::string& tempDir);
+// Called after each pass (1, 2, 3); tests end the process there.
+using PassHook = std::function<void(int pass)>;
+
+// pending: MD5 -> relative path; appDir and tempDir end with '/'. The backup
+// is a hard link, so a target's name holds the old file until the verified
+// copy, written to a temporary name beside it, is renamed over it: an
+// update cut off at any point leaves every file old or new. A copy keeps the
+// old file's mode bits; a new file takes the main program's when it is an
+// ELF file, else 0644. A copy fails when the staged bytes no longer have their
+// MD5. A directory in a file's place is left alone, and so is a path with a
+// folder that is not a real folder under appDir (a symlink): their copies
+// fail.
+ReplacementResult ReplaceFiles(const Md5Map& pending, const std::string& appDir, const std::string& tempDir,
+                               const PassHook& afterPass = {});
 
 }  // namespace updater

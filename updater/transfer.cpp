@@ -1,6 +1,5 @@
 #include "updater/transfer.h"
 
-#include <arpa/inet.h>
 #include <curl/curl.h>
 
 #include <curlpp/Easy.hpp>
@@ -9,6 +8,8 @@
 #include <curlpp/Options.hpp>
 #include <fstream>
 #include <memory>
+
+#include "platform/loopback_address.h"
 
 namespace updater {
 namespace {
@@ -36,12 +37,6 @@ bool SplitUrl(const std::string& url, UrlParts& parts) {
     return ok;
 }
 
-bool IsLoopbackHost(const std::string& host) {
-    if (host == "localhost" || host == "[::1]") return true;
-    in_addr address{};
-    return ::inet_pton(AF_INET, host.c_str(), &address) == 1 && (ntohl(address.s_addr) >> 24) == 127;
-}
-
 // Sets what every transfer shares: the address (refused unless allowed),
 // only its own scheme, certificate checks, no redirects and the time-outs.
 void Prepare(curlpp::Easy& easy, const std::string& url, const TransferLimits& limits) {
@@ -56,6 +51,7 @@ void Prepare(curlpp::Easy& easy, const std::string& url, const TransferLimits& l
     easy.setOpt(curlpp::options::ConnectTimeout(limits.connectTimeoutSeconds));
     easy.setOpt(curlpp::options::LowSpeedLimit(limits.lowSpeedBytesPerSecond));
     easy.setOpt(curlpp::options::LowSpeedTime(limits.lowSpeedSeconds));
+    easy.setOpt(curlpp::options::Timeout(limits.totalTimeoutSeconds));
 }
 
 long ResponseCode(curlpp::Easy& easy) { return curlpp::infos::ResponseCode::get(easy); }
@@ -66,7 +62,7 @@ bool IsAllowedTransferUrl(const std::string& url) {
     UrlParts parts;
     if (!SplitUrl(url, parts)) return false;
     if (parts.scheme == "https") return true;
-    return parts.scheme == "http" && IsLoopbackHost(parts.host);
+    return parts.scheme == "http" && platform::IsLoopbackHost(parts.host);
 }
 
 long DownloadToString(const std::string& url, const TransferLimits& limits, std::string& body) {
@@ -89,7 +85,16 @@ long DownloadToFile(const std::string& url, const TransferLimits& limits, const 
     Prepare(easy, url, limits);
     std::ofstream file(target, std::ios::binary | std::ios::trunc);
     if (!file) throw curlpp::LogicError("cannot write " + target.string());
-    easy.setOpt(curlpp::options::WriteStream(&file));
+    // A length the server announces is refused up front; one it does not is
+    // cut off by the callback.
+    easy.setOpt(curlpp::options::MaxFileSizeLarge(static_cast<curl_off_t>(limits.maxFileBytes)));
+    std::size_t written = 0;
+    easy.setOpt(curlpp::options::WriteFunction([&](char* data, size_t size, size_t count) -> size_t {
+        const size_t bytes = size * count;
+        if (written + bytes > limits.maxFileBytes || !file.write(data, static_cast<std::streamsize>(bytes))) return 0;
+        written += bytes;
+        return bytes;
+    }));
     easy.perform();
     return ResponseCode(easy);
 }

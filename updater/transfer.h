@@ -16,14 +16,17 @@ struct TransferLimits {
     // seconds is cut off and counts as a transfer error.
     long lowSpeedBytesPerSecond = 1;
     long lowSpeedSeconds = 30;
+    // However steadily it trickles, a whole transfer ends after this long.
+    long totalTimeoutSeconds = 15 * 60;
     std::size_t maxListBytes = 4 * 1024 * 1024;
+    std::size_t maxFileBytes = 512 * 1024 * 1024;
 };
 
 // True for https addresses, and for http to 127.0.0.0/8, ::1 or localhost.
 bool IsAllowedTransferUrl(const std::string& url);
 
 // Both throw curlpp::RuntimeError (libcurl's error text) for failed
-// transfers, time-outs and a list over its size cap, and curlpp::LogicError
+// transfers, time-outs and a list or file over its size cap, and curlpp::LogicError
 // for an address they refuse. They return the HTTP status.
 long DownloadToString(const std::string& url, const TransferLimits& limits, std::string& body);
 long DownloadToFile(const std::string& url, const TransferLimits& limits, const std::filesystem::path& target);

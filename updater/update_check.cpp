@@ -19,7 +19,7 @@ namespace updater {
 namespace {
 
 std::string WithTrailingSlash(std::string dir) {
-    if (dir.empty() || dir.back() != '/') dir += '/';
+    if (dir.back() != '/') dir += '/';
     return dir;
 }
 
@@ -68,7 +68,12 @@ void UpdateCheck::ParseFileList(std::string_view list_url, std::string_view text
     for (auto& [md5, path] : ParseMd5List(text)) m_remoteFiles.emplace(md5, std::move(path));
 }
 
-void UpdateCheck::SetAppDir(const std::filesystem::path& dir) { m_appDir = WithTrailingSlash(dir.string()); }
+bool UpdateCheck::SetAppDir(const std::filesystem::path& dir) {
+    m_appDir.clear();
+    if (dir.empty() || !dir.is_absolute()) return false;
+    m_appDir = WithTrailingSlash(dir.string());
+    return true;
+}
 
 void UpdateCheck::ScanLocalFiles(const std::filesystem::path& dir) { HashFilesUnder(dir, m_localFiles); }
 

@@ -17,7 +17,7 @@
 namespace updater {
 
 struct UpdateCheckSettings {
-    std::string blockName = platform::kUpdateBlockName;
+    std::string blockName = platform::UpdateBlockName();
     std::string defaultListUrl = platform::kUpdaterDefaultListUrl;
     TransferLimits limits;
 };
@@ -36,8 +36,10 @@ public:
     bool DownloadFileList(const std::string& list_url);
     void ParseFileList(std::string_view list_url, std::string_view text);
 
-    // The program directory; its files are the local files.
-    void SetAppDir(const std::filesystem::path& dir);
+    // The program directory; its files are the local files. False, and no
+    // directory, when it is unknown (empty) or not absolute: files are
+    // never replaced relative to "/" or the working directory.
+    bool SetAppDir(const std::filesystem::path& dir);
     void ScanLocalFiles(const std::filesystem::path& dir);
     void FindPendingFiles();
 

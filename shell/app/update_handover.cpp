@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "platform/fixed_addresses.h"
+#include "platform/loopback_address.h"
 #include "platform/process_launch.h"
 
 namespace app {
@@ -13,7 +14,9 @@ std::string UpdateRequestText(const std::string& md5ListUrl, const std::string& 
 
 std::string UpdateListAddress() {
     const char* value = std::getenv(platform::kUpdateListOverrideVariable);
-    if (value != nullptr && platform::IsOpenableWebAddress(value)) return value;
+    // Plain http only to this machine: the updater trusts every file the
+    // list names by an MD5 that comes over the same channel.
+    if (value != nullptr && platform::IsHttpsOrLoopbackAddress(value)) return value;
     return platform::kUpdateListUrl;
 }
 

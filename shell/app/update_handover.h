@@ -19,12 +19,13 @@ inline constexpr char kUpdaterCaption[] = "Veltram -在线升级程序";
 std::string UpdateRequestText(const std::string& md5ListUrl, const std::string& failureUrl);
 
 // The md5 list's address: the build's, unless the override variable holds
-// an http or https address.
+// an https address or an http address of this machine (loopback). Nothing
+// else, no setting and no server answer, chooses it.
 std::string UpdateListAddress();
 
 class UpdateHandOver {
 public:
-    explicit UpdateHandOver(std::string blockName = platform::kUpdateBlockName);
+    explicit UpdateHandOver(std::string blockName = platform::UpdateBlockName());
 
     // Writes the block and, when that worked, starts the updater by its
     // absolute path in the program directory. The start's result is

@@ -186,20 +186,44 @@ void HttpTestServer::Stop() {
     }
     wake_.notify_all();
     if (acceptThread_.joinable()) acceptThread_.join();
-    std::vector<std::thread> threads;
+    std::map<std::thread::id, std::thread> threads;
     {
         std::lock_guard<std::mutex> lock(threadsMutex_);
         threads.swap(connections_);
+        finished_.clear();
     }
-    for (auto& t : threads) t.join();
+    for (auto& [id, t] : threads) t.join();
+    threadsChanged_.notify_all();
     if (listenFd_ >= 0) {
         ::close(listenFd_);
         listenFd_ = -1;
     }
 }
 
+bool HttpTestServer::WaitForConnectionThreads(std::size_t count, std::chrono::milliseconds timeout) const {
+    std::unique_lock<std::mutex> lock(threadsMutex_);
+    return threadsChanged_.wait_for(lock, timeout, [&] { return connections_.size() <= count; });
+}
+
+void HttpTestServer::JoinFinishedConnections() {
+    std::vector<std::thread> done;
+    {
+        std::lock_guard<std::mutex> lock(threadsMutex_);
+        for (const std::thread::id id : finished_) {
+            const auto found = connections_.find(id);
+            if (found == connections_.end()) continue;
+            done.push_back(std::move(found->second));
+            connections_.erase(found);
+        }
+        finished_.clear();
+    }
+    for (auto& t : done) t.join();
+    if (!done.empty()) threadsChanged_.notify_all();
+}
+
 void HttpTestServer::AcceptLoop() {
     while (!stopping_) {
+        JoinFinishedConnections();
         if (std::chrono::steady_clock::now() >= deadline_) {
             // Past the deadline: refuse further connections by closing the socket.
             std::lock_guard<std::mutex> lock(mutex_);
@@ -214,11 +238,17 @@ void HttpTestServer::AcceptLoop() {
         // A client that stops reading must not hold Stop() forever.
         timeval sendTimeout{5, 0};
         ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &sendTimeout, sizeof sendTimeout);
+        // Held while the thread is stored, so its own last step (noting
+        // that it finished) comes after.
         std::lock_guard<std::mutex> lock(threadsMutex_);
-        connections_.emplace_back([this, fd] {
+        std::thread connection([this, fd] {
             Serve(fd);
             ::close(fd);
+            std::lock_guard<std::mutex> done(threadsMutex_);
+            finished_.push_back(std::this_thread::get_id());
         });
+        const std::thread::id id = connection.get_id();
+        connections_.emplace(id, std::move(connection));
     }
     ::shutdown(listenFd_, SHUT_RDWR);
 }
@@ -280,8 +310,14 @@ void HttpTestServer::Serve(int fd) {
     }
     if (!hasType) out += "Content-Type: text/html\r\n";
     out += "Content-Length: " + std::to_string(response.body.size()) + "\r\nConnection: close\r\n\r\n";
-    if (request.method != "HEAD") out += response.body;
-    SendAll(fd, out);
+    const bool withBody = request.method != "HEAD";
+    if (withBody && response.drip.count() == 0) out += response.body;
+    if (!SendAll(fd, out)) return;
+    if (withBody && response.drip.count() > 0) {
+        for (const char byte : response.body) {
+            if (!SleepUnlessStopped(response.drip) || !SendAll(fd, std::string(1, byte))) return;
+        }
+    }
     ::shutdown(fd, SHUT_WR);
 }
 

@@ -38,6 +38,9 @@ struct HttpResponse {
     std::string body;
     HttpHeaders headers;                 // sent in addition to Content-Length and Connection
     std::chrono::milliseconds delay{0};  // before the answer is written
+    // When set, the body goes one byte at a time with this pause before
+    // each byte: a server that trickles but never stalls.
+    std::chrono::milliseconds drip{0};
     // When set, these bytes are written verbatim in place of a formed answer
     // (broken answers); an empty raw text with closeWithoutAnswer drops the
     // connection.
@@ -82,6 +85,11 @@ public:
     // Waits until at least count requests are logged; false at the time-out.
     bool WaitForRequests(std::size_t count, std::chrono::milliseconds timeout) const;
 
+    // Waits until at most count connection threads are held, running or not
+    // yet joined; false at the time-out. Finished ones are joined as the
+    // server goes on accepting.
+    bool WaitForConnectionThreads(std::size_t count, std::chrono::milliseconds timeout) const;
+
     // Stops accepting, ends delays early and joins every thread. Idempotent.
     void Stop();
     bool stopped() const { return stopping_; }
@@ -90,6 +98,7 @@ public:
 
 private:
     void AcceptLoop();
+    void JoinFinishedConnections();
     void Serve(int fd);
     HttpResponse Answer(const HttpRequest& request);
     bool SleepUnlessStopped(std::chrono::milliseconds delay);
@@ -106,8 +115,10 @@ private:
     HttpHandler defaultHandler_;
     std::vector<HttpRequest> requests_;
 
-    std::mutex threadsMutex_;
-    std::vector<std::thread> connections_;
+    mutable std::mutex threadsMutex_;
+    mutable std::condition_variable threadsChanged_;
+    std::map<std::thread::id, std::thread> connections_;
+    std::vector<std::thread::id> finished_;  // their work done, to be joined
     std::thread acceptThread_;
 };
 

@@ -1,7 +1,10 @@
 #include "updater/file_replacement.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -76,6 +79,7 @@ std::string Listing(const fs::path& dir) {
 }  // namespace
 
 TEST(ReplaceFiles, ThreePassesKeepOrRestoreEveryFile) {
+    const std::string kProgram = std::string("\x7f") + "ELF tool";  // an ELF file's first bytes
     struct Case {
         const char* name;
         std::vector<FileSpec> app, staged;
@@ -91,14 +95,26 @@ TEST(ReplaceFiles, ThreePassesKeepOrRestoreEveryFile) {
          true,
          "help.txt 0600 new help\n"
          "tarnwick 0755 new main\n"},
-        {"new file in a new folder takes the staged mode",
+        {"a new file in a new folder is 0644, whatever its staged mode",
          {{"tarnwick", 0755, "main"}},
-         {{"doc/a.txt", 0640, "A"}},
+         {{"doc/a.txt", 0600, "A"}},
          {{"doc/a.txt", "A"}},
          true,
          "doc/ dir\n"
-         "doc/a.txt 0640 A\n"
+         "doc/a.txt 0644 A\n"
          "tarnwick 0755 main\n"},
+        {"a new program takes the main program's mode",
+         {{"tarnwick", 04750, "main"}},
+         {{"bin/tool", 0644, kProgram}},
+         {{"bin/tool", kProgram}},
+         true,
+         "bin/ dir\nbin/tool 0750 " + kProgram + "\ntarnwick 04750 main\n"},
+        {"a new program without a main program beside it",
+         {},
+         {{"tool", 0600, kProgram}},
+         {{"tool", kProgram}},
+         true,
+         "tool 0755 " + kProgram + "\n"},
         {"a backup left by an earlier update goes",
          {{"tarnwick", 0755, "old"}, {"tarnwick.oldfile", 0755, "older"}},
          {{"tarnwick", 0644, "new"}},
@@ -155,4 +171,93 @@ TEST(ReplaceFiles, ThreePassesKeepOrRestoreEveryFile) {
         EXPECT_EQ(result.files.size(), pending.size());
         EXPECT_EQ(Listing(root / "app"), c.want);
     }
+}
+
+// An update cut off after any pass (SIGKILL, as a crash or a power cut
+// would end it) leaves every listed file with its old or its new bytes, so
+// the programs still start.
+TEST(ReplaceFiles, CutOffAfterAnyPassLeavesEveryFileOldOrNew) {
+    struct Listed {
+        const char* path;
+        const char* old;  // nullptr: a new file
+        const char* staged;
+        const char* listed;
+    };
+    const Listed files[] = {
+        // path           old          staged        listed
+        {"tarnwick", "old main", "new main", "new main"},
+        {"libquessa.so", "old lib", "new lib", "new lib"},
+        {"help.txt", "old help", "tampered", "new help"},  // its copy fails
+        {"doc/new.txt", nullptr, "new doc", "new doc"},
+    };
+    for (const int pass : {1, 2, 3}) {
+        SCOPED_TRACE("killed after pass " + std::to_string(pass));
+        testsupport::TempDir root;
+        fs::create_directories(root / "app");
+        fs::create_directories(root / "tmp");
+        Md5Map pending;
+        for (const Listed& f : files) {
+            if (f.old) Make(root / "app", {{f.path, 0755, f.old}});
+            Make(root / "tmp", {{f.path, 0644, f.staged}});
+            pending.emplace(Md5Of(f.listed), f.path);
+        }
+
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ReplaceFiles(pending, (root / "app").string() + "/", (root / "tmp").string() + "/", [pass](int done) {
+                if (done == pass) ::raise(SIGKILL);
+            });
+            ::_exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+
+        for (const Listed& f : files) {
+            SCOPED_TRACE(f.path);
+            const fs::path target = root / "app" / f.path;
+            if (!f.old && !fs::exists(target)) continue;  // not yet copied in
+            ASSERT_TRUE(fs::is_regular_file(target));
+            const std::string content = root.ReadFile(std::string("app/") + f.path);
+            EXPECT_TRUE((f.old && content == f.old) || content == f.listed) << content;
+        }
+    }
+}
+
+// A folder that is a symlink, even one inside the program directory, is not
+// followed: nothing is written, linked or removed beyond it.
+TEST(ReplaceFiles, FoldersThatAreSymlinksAreRefused) {
+    testsupport::TempDir root;
+    Make(root / "outside", {{"p.so", 0644, "outside p"}, {"p.so.oldfile", 0644, "outside backup"}});
+    Make(root / "app", {{"main", 0755, "old main"}, {"real/keep", 0644, "k"}});
+    fs::create_directory_symlink(root / "outside", root / "app" / "plugins");
+    fs::create_directory_symlink("..", root / "app" / "real" / "up");
+    Make(root / "tmp", {{"plugins/p.so", 0644, "new p"}, {"real/up/q.so", 0644, "new q"}, {"main", 0644, "new main"}});
+    const std::string outsideBefore = Listing(root / "outside");
+
+    const Md5Map pending{
+        {Md5Of("new p"), "plugins/p.so"}, {Md5Of("new q"), "real/up/q.so"}, {Md5Of("new main"), "main"}};
+    const ReplacementResult result =
+        ReplaceFiles(pending, (root / "app").string() + "/", (root / "tmp").string() + "/");
+    EXPECT_FALSE(result.allCopied);
+    for (const ReplacedFile& file : result.files) EXPECT_EQ(file.copied, file.path == "main") << file.path;
+    EXPECT_EQ(Listing(root / "outside"), outsideBefore);
+    EXPECT_EQ(root.ReadFile("app/main"), "new main");
+    EXPECT_FALSE(fs::exists(root / "app" / "q.so"));
+    EXPECT_FALSE(fs::exists(root / "app" / "plugins" / "q.so"));
+}
+
+TEST(ReplaceFiles, NothingWithoutAnAbsoluteProgramDirectory) {
+    testsupport::TempDir root;
+    Make(root / "tmp", {{"x", 0644, "new x"}});
+    testsupport::ScopedWorkingDir here(root.path());
+    for (const char* appDir : {"", "app/", "/app"}) {
+        SCOPED_TRACE(appDir);
+        const ReplacementResult result = ReplaceFiles({{Md5Of("new x"), "x"}}, appDir, (root / "tmp").string() + "/");
+        EXPECT_FALSE(result.allCopied);
+        ASSERT_EQ(result.files.size(), 1u);
+        EXPECT_FALSE(result.files[0].copied);
+    }
+    EXPECT_EQ(Listing(root.path()), "tmp/ dir\ntmp/x 0644 new x\n");
 }

@@ -111,16 +111,18 @@ TEST_F(UpdateBlock, TextWithoutZeroEndsAtTheBlockEnd) {
 // Both programs take the block's name from the same variable, so the main
 // program and the updater it starts meet in one block.
 TEST(UpdateBlockName, OverrideOnlyWhenItIsASharedMemoryName) {
+    // Without an override each user has a block of their own.
+    const std::string users = "/morvathsoft.live.update-" + std::to_string(::geteuid());
     // clang-format off
-    struct Case { const char* value; const char* want; };  // value nullptr: unset
+    struct Case { const char* value; std::string want; };  // value nullptr: unset
     const Case cases[] = {
         // variable     name used
-        {nullptr,       kUpdateBlockName},
+        {nullptr,       users},
         {"/tw-test-1",  "/tw-test-1"},
-        {"",            kUpdateBlockName},
-        {"/",           kUpdateBlockName},
-        {"tw-test",     kUpdateBlockName},
-        {"/a/b",        kUpdateBlockName},
+        {"",            users},
+        {"/",           users},
+        {"tw-test",     users},
+        {"/a/b",        users},
     };
     // clang-format on
     for (const auto& c : cases) {

@@ -263,6 +263,61 @@ TEST_F(UpdateCheckTest, StallingServerEndsWithinTheTimeOut) {
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
 }
 
+// A server that trickles just fast enough for the low-speed limit is still
+// cut off once the whole transfer has taken its time.
+TEST_F(UpdateCheckTest, TricklingServerEndsAtTheTransferTimeLimit) {
+    settings.limits.totalTimeoutSeconds = 1;
+    HttpResponse trickle = HttpResponse::Of(200, Md5Of(kNewLib) + " a.so\r\n");
+    trickle.drip = std::chrono::milliseconds(100);  // 10 bytes a second: about 4 seconds in all
+
+    const auto start = std::chrono::steady_clock::now();
+    server.SetResponse("/2/md5list.txt", trickle);
+    UpdateCheck check(settings);
+    EXPECT_FALSE(check.DownloadFileList(listUrl()));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
+
+    ServeList(Md5Of(kNewLib) + " a.so\r\n");
+    trickle.body = kNewLib;
+    server.SetResponse("/2/a.so", trickle);
+    const auto fileStart = std::chrono::steady_clock::now();
+    const UpdateCheck staged = Run();
+    EXPECT_TRUE(staged.downloadFailed());
+    EXPECT_FALSE(fs::exists(stagingDir() / "a.so"));
+    EXPECT_EQ(messages.Shown().size(), 1u);
+    EXPECT_LT(std::chrono::steady_clock::now() - fileStart, std::chrono::seconds(3));
+}
+
+// A file over its size cap is a failed transfer, whether the server
+// announces its length or not.
+TEST_F(UpdateCheckTest, FileOverItsSizeCapFailsTheTransfer) {
+    settings.limits.maxFileBytes = 1000;
+    const std::string big(2000, 'b');
+    HttpResponse unannounced;  // no Content-Length: the body runs to the close
+    unannounced.raw = "HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n" + big;
+    const struct {
+        const char* name;
+        HttpResponse answer;
+    } cases[] = {
+        {"announced length", HttpResponse::Of(200, big)},
+        {"unannounced length", unannounced},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        messages.Clear();
+        ServeList(Md5Of(big) + " big.so\r\n");
+        server.SetResponse("/2/big.so", c.answer);
+        const UpdateCheck check = Run();
+        EXPECT_TRUE(check.downloadFailed());
+        EXPECT_FALSE(fs::exists(stagingDir() / "big.so"));
+        EXPECT_EQ(messages.Shown().size(), 1u);
+    }
+    // At the cap itself the file is fetched.
+    settings.limits.maxFileBytes = big.size();
+    server.SetResponse("/2/big.so", unannounced);
+    EXPECT_FALSE(Run().downloadFailed());
+    EXPECT_EQ(Md5OfFile(stagingDir() / "big.so"), Md5Of(big));
+}
+
 TEST(TransferAddress, OnlyVerifiedOrLoopbackSchemes) {
     struct Case {
         const char* url;
@@ -361,4 +416,29 @@ TEST_F(UpdateCheckTest, UntrustedStagingDirectoryIsRefused) {
     ::setenv("TMPDIR", (root / "missing").c_str(), 1);
     UpdateCheck check(settings);
     EXPECT_FALSE(check.ResolveTempDir());
+}
+
+// Without a known program directory nothing counts as the program's: an
+// empty directory never becomes "/", a relative one never the working
+// directory.
+TEST(UpdateCheckAppDir, OnlyAnAbsoluteDirectory) {
+    struct Case {
+        const char* dir;
+        bool known;
+        const char* appDir;
+    };
+    const Case cases[] = {
+        // directory      known  appDir
+        {"", false, ""},
+        {"relative/app", false, ""},
+        {"/opt/tarnwick", true, "/opt/tarnwick/"},
+        {"/opt/tarnwick/", true, "/opt/tarnwick/"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.dir);
+        UpdateCheck check;
+        check.SetAppDir("/before");
+        EXPECT_EQ(check.SetAppDir(c.dir), c.known);
+        EXPECT_EQ(check.appDir(), c.appDir);
+    }
 }

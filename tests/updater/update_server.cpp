@@ -15,13 +15,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
 
 #include "tests/support/http_test_server.h"
+#include "tests/support/port_file.h"
 #include "updater/md5.h"
 
 namespace {
@@ -45,19 +45,6 @@ void AppendLine(const std::string& path, const std::string& line) {
     const std::string text = line + "\n";
     (void)::write(fd, text.data(), text.size());
     ::close(fd);
-}
-
-// Written beside and renamed into place, so a reader never sees half of it.
-bool WritePortFile(const std::string& path, const std::string& address) {
-    const std::string partial = path + ".partial";
-    {
-        std::ofstream out(partial, std::ios::trunc);
-        out << address << "\n";
-        if (!out) return false;
-    }
-    std::error_code ec;
-    std::filesystem::rename(partial, path, ec);
-    return !ec;
 }
 
 }  // namespace
@@ -106,7 +93,7 @@ int main(int argc, char** argv) {
         AppendLine(log, request.method + " " + request.target + " " + std::to_string(answer.status));
         return answer;
     });
-    if (!WritePortFile(portFile, "127.0.0.1:" + std::to_string(server.port()))) {
+    if (!testsupport::WritePortFile(portFile, "127.0.0.1:" + std::to_string(server.port()))) {
         std::fprintf(stderr, "update_server: cannot write %s\n", portFile.c_str());
         return 1;
     }

@@ -178,6 +178,19 @@ TEST_F(UpdaterDlgTest, NoWindowUnlessEveryPendingFileIsStaged) {
     EXPECT_EQ(root.ReadFile("app/tarnwick"), "old main");
 }
 
+// An unknown program directory (its own path unreadable) must not make
+// every listed file pending for "/": the updater ends before asking.
+TEST_F(UpdaterDlgTest, NoWindowWithoutAProgramDirectory) {
+    Serve({{"libquessa.so", "new lib"}});
+    WriteBlock();
+    environment.appDir.clear();
+    CUpdaterDlg dialog(environment);
+    EXPECT_FALSE(dialog.OnInitDialog());
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_TRUE(dialog.check().pendingFiles().empty());
+    EXPECT_TRUE(server.Requests().empty());
+}
+
 TEST_F(UpdaterDlgTest, ListPageNextAndSuccessPage) {
     AppFile("tarnwick", "old main", 0755);
     AppFile("libquessa.so", "old lib", 0755);

@@ -8,41 +8,31 @@
 // Listens on 127.0.0.1 at the port (by default one the system picks),
 // prints its address (127.0.0.1:PORT) on standard output, writes it to the
 // port file when one is given, and serves until SIGTERM, SIGINT or SIGHUP,
-// or for at most N hours (default 12). Exits with 3 when the port is taken.
+// or for N hours (default 12, at most a week). Exits with 3 when the port
+// is taken.
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <memory>
 #include <stdexcept>
 #include <string>
 
 #include "tests/support/fake_data_server.h"
+#include "tests/support/port_file.h"
 #include "tools/sample_server/sample_data.h"
 
 namespace {
 
+constexpr long kMaxHours = 24 * 7;
+
 int Usage() {
     std::fprintf(stderr, "usage: sample_server [--port N] [--port-file PATH] [--hours N]\n");
     return 2;
-}
-
-// Written beside and renamed into place, so a reader never sees half of it.
-bool WritePortFile(const std::string& path, const std::string& address) {
-    const std::string partial = path + ".partial";
-    {
-        std::ofstream out(partial, std::ios::trunc);
-        out << address << "\n";
-        if (!out) return false;
-    }
-    std::error_code ec;
-    std::filesystem::rename(partial, path, ec);
-    return !ec;
 }
 
 }  // namespace
@@ -60,6 +50,8 @@ int main(int argc, char** argv) {
         } else if (std::strcmp(argv[i], "--hours") == 0 && i + 1 < argc) {
             hours = std::strtol(argv[++i], nullptr, 10);
             if (hours < 1) return Usage();
+            // More would overflow the deadline and the wait.
+            hours = std::min(hours, kMaxHours);
         } else {
             return Usage();
         }
@@ -90,7 +82,7 @@ int main(int argc, char** argv) {
     const std::string address = server.Host();
     std::printf("%s\n", address.c_str());
     std::fflush(stdout);
-    if (!portFile.empty() && !WritePortFile(portFile, address)) {
+    if (!portFile.empty() && !testsupport::WritePortFile(portFile, address)) {
         std::fprintf(stderr, "sample_server: cannot write %s\n", portFile.c_str());
         return 1;
     }

@@ -17,7 +17,9 @@ int CUpdaterApp::InitInstance(int argc, char** argv) {
 UpdaterEnvironment CUpdaterApp::DefaultEnvironment(int argc, char** argv) {
     UpdaterEnvironment environment;
     std::error_code error;
-    environment.appDir = std::filesystem::read_symlink("/proc/self/exe", error).parent_path();
+    // Left empty when unreadable: the dialog then ends without a window.
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (!error) environment.appDir = self.parent_path();
     // The block the main program that started us wrote.
     environment.settings.blockName = platform::UpdateBlockName();
     if (argc > 1) environment.commandLineAddress = argv[1];

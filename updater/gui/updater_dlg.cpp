@@ -123,7 +123,8 @@ bool CUpdaterDlg::OnInitDialog() {
     UpdateData(false);
 
     m_check.ReadParameters(environment_.commandLineAddress);
-    m_check.SetAppDir(environment_.appDir);
+    // Without its own directory the updater cannot tell what to replace.
+    if (!m_check.SetAppDir(environment_.appDir)) return false;
     if (!FindParentProcess()) return false;
     if (const std::string caption = m_check.Parameter("caption"); !caption.empty()) setWindowTitle(Text(caption));
     m_check.DownloadFileList(m_check.Parameter("md5list"));

@@ -25,7 +25,7 @@ class QTreeWidget;
 struct UpdaterEnvironment {
     updater::UpdateCheckSettings settings;
     std::string commandLineAddress;  // the md5 list address given on the command line, or ""
-    std::filesystem::path appDir;    // the directory of the updater's own executable
+    std::filesystem::path appDir;    // the directory of the updater's own executable; empty when unknown
     // Hands a download page to the browser; the address is already checked.
     std::function<bool(const std::string&)> openAddress = [](const std::string& url) {
         return platform::OpenWebAddress(url);

@@ -1,5 +1,6 @@
 // The loopback test server itself: scripted answers, the request log, delays
-// cut short by Stop() and the deadline after which it refuses connections.
+// cut short by Stop(), the deadline after which it refuses connections and
+// its connection threads joined as they end.
 #include "tests/support/http_test_server.h"
 
 #include <curl/curl.h>
@@ -98,6 +99,16 @@ TEST(HttpTestServer, RefusesConnectionsAfterItsDeadline) {
     server.SetResponse("/a", HttpResponse::Of(200, "a"));
     ASSERT_TRUE(server.WaitUntilStopped(std::chrono::seconds(5)));
     EXPECT_NE(Get(server.Url("/a")).status, 200);
+}
+
+// A long-running server (the sample server runs for hours) must not pile
+// up one thread per connection until it stops.
+TEST(HttpTestServer, FinishedConnectionsAreJoinedAsTheyEnd) {
+    HttpTestServer server;
+    server.SetResponse("/a", HttpResponse::Of(200, "a"));
+    for (int i = 0; i < 20; ++i) ASSERT_EQ(Get(server.Url("/a")).status, 200);
+    EXPECT_TRUE(server.WaitForConnectionThreads(0, std::chrono::seconds(5)));
+    EXPECT_EQ(server.Requests().size(), 20u);
 }
 
 }  // namespace

@@ -8,8 +8,12 @@
 #include <optional>
 #include <string>
 
+#include "core/data/settings.h"
+#include "exchange/sync/exchange_state.h"
 #include "exchange/sync/worker_launcher.h"
 #include "platform/fixed_addresses.h"
+#include "platform/text_encoding.h"
+#include "platform/update_block.h"
 #include "platform/user_message.h"
 #include "shell/app/crash_reporter.h"
 #include "shell/app/update_handover.h"
@@ -204,7 +208,8 @@ TEST(CrashReporter, NothingLeavesWithoutConsentAndOnlyOverHttps) {
     EXPECT_TRUE(server.Requests().empty());
 }
 
-TEST(UpdateHandOver, ListAddressOverrideTakesOnlyWebAddresses) {
+// Plain http comes only from the override, and only to this machine.
+TEST(UpdateHandOver, ListAddressOverrideTakesHttpsOrLoopbackHttp) {
     struct Case {
         const char* value;  // nullptr: unset
         const char* address;
@@ -213,6 +218,11 @@ TEST(UpdateHandOver, ListAddressOverrideTakesOnlyWebAddresses) {
         // override                          address handed over
         {nullptr, platform::kUpdateListUrl},
         {"http://127.0.0.1:18106/2/md5list.txt", "http://127.0.0.1:18106/2/md5list.txt"},
+        {"http://localhost:18106/2/md5list.txt", "http://localhost:18106/2/md5list.txt"},
+        {"http://[::1]:18106/2/md5list.txt", "http://[::1]:18106/2/md5list.txt"},
+        {"https://mirror.example/2/md5list.txt", "https://mirror.example/2/md5list.txt"},
+        {"http://mirror.example/2/md5list.txt", platform::kUpdateListUrl},
+        {"http://127.0.0.1@mirror.example/2/md5list.txt", platform::kUpdateListUrl},
         {"file:///tmp/md5list.txt", platform::kUpdateListUrl},
         {"", platform::kUpdateListUrl},
     };
@@ -225,6 +235,27 @@ TEST(UpdateHandOver, ListAddressOverrideTakesOnlyWebAddresses) {
         EXPECT_EQ(app::UpdateListAddress(), c.address);
     }
     ::unsetenv(platform::kUpdateListOverrideVariable);
+}
+
+// No setting and no server answer chooses the list: with plain http to
+// this machine in the data-server setting and in the server's host list,
+// the block still names the build's https list.
+TEST(UpdateHandOver, ListAddressComesFromNoSettingOrServerAnswer) {
+    ::unsetenv(platform::kUpdateListOverrideVariable);
+    g_Settings.Replace({{"HOST", "http://127.0.0.1:18106"}});
+    g_HostList.push_back({0, "http://127.0.0.1:18106/2/md5list.txt", "loopback"});
+
+    const std::string name = "/tw-handover-source-test-" + std::to_string(::getpid());
+    testsupport::TempDir dir;
+    app::UpdateHandOver handOver(name);
+    ASSERT_TRUE(handOver.Run(dir.path()));
+    const std::optional<std::string> block = platform::ReadUpdateBlock(name);
+    ASSERT_TRUE(block);
+    EXPECT_EQ(block,
+              platform::Utf8ToGbk(app::UpdateRequestText(platform::kUpdateListUrl, platform::kFullInstallerUrl)));
+
+    g_HostList.clear();
+    g_Settings.Clear();
 }
 
 TEST(UpdateHandOver, NoBlockNoUpdaterAndAMissingUpdaterGoesUnnoticed) {
