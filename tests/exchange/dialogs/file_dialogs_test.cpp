@@ -153,6 +153,12 @@ TEST_F(FileDialogsTest, ExportWritesTheTickedStrategiesAndImportStoresThem) {
     importer.UsePath((dir / "missing").string());
     EXPECT_EQ(TopLogLine(importer), "不是操盘策略导出文件，打开文件失败。");
     EXPECT_EQ(ListRows(importer).size(), 1u);  // the earlier list stays
+    // A huge file is refused by its size, unread (this one is sparse).
+    dir.WriteFile("huge.opx", "");
+    std::filesystem::resize_file(dir / "huge.opx", std::uintmax_t{1} << 40);
+    importer.UsePath((dir / "huge.opx").string());
+    EXPECT_EQ(TopLogLine(importer), "文件大小超过64MB，不是操盘策略导出文件，打开文件失败。");
+    EXPECT_EQ(ListRows(importer).size(), 1u);
     Press(importer, "IDOK");
     EXPECT_EQ(TopLogLine(importer), "请先选择需要导入操盘策略的股票。");
 

@@ -316,6 +316,35 @@ TEST_F(StrategyTransferTest, FilesThatDoNotOpenGiveNoRecords) {
     EXPECT_TRUE(none->empty());
 }
 
+// A file over 64 MiB is refused before it is read, however well-formed.
+TEST_F(StrategyTransferTest, FilesOverTheSizeLimitAreRefused) {
+    const std::string golden = Gbk(kGoldenFile);
+    const std::string tail = "</root>";
+    // The golden file with comments (each one small enough for the parser)
+    // that pad it to one byte over the limit.
+    std::string text = golden.substr(0, golden.size() - tail.size());
+    const std::size_t size = opx::kMaxFileBytes + 1;
+    while (text.size() + tail.size() < size) {
+        const std::size_t left = size - text.size() - tail.size();
+        const std::size_t blanks = left <= 4096 + 2 * 7 ? left - 7 : 4096;
+        text += "<!--" + std::string(blanks, ' ') + "-->";
+    }
+    text += tail;
+    ASSERT_EQ(text.size(), opx::kMaxFileBytes + 1);
+    dir.WriteFile("padded.opx", text);
+    opx::ReadFailure failure = opx::ReadFailure::None;
+    EXPECT_FALSE(opx::ReadFile((dir / "padded.opx").string(), &failure).has_value());
+    EXPECT_EQ(failure, opx::ReadFailure::TooLarge);
+
+    dir.WriteFile("golden.opx", golden);
+    auto records = opx::ReadFile((dir / "golden.opx").string(), &failure);
+    ASSERT_TRUE(records.has_value());
+    EXPECT_EQ(records->size(), 2u);
+    EXPECT_EQ(failure, opx::ReadFailure::None);
+    EXPECT_FALSE(opx::ReadFile((dir / "missing.opx").string(), &failure).has_value());
+    EXPECT_EQ(failure, opx::ReadFailure::NotAStrategyFile);
+}
+
 // 镕 is GBK but not GB2312, which the file declares.
 TEST_F(StrategyTransferTest, NamesWithMarkupCharactersSurviveARoundTrip) {
     testsupport::AddStockCodes("SH A&B A&B<镕银行> AB 1");
