@@ -1,6 +1,5 @@
 #include "core/wizard/property_dlg.h"
 
-#include <QDoubleSpinBox>
 #include <QHeaderView>
 #include <QPushButton>
 #include <QSpinBox>
@@ -9,29 +8,13 @@
 #include "core/data/data_center.h"
 #include "core/data/database.h"
 #include "core/data/program_data.h"
+#include "core/wizard/charge_edit.h"
 #include "core/wizard/page_controls.h"
 #include "core/wizard/run_parameter_store.h"
-#include "platform/c_numbers.h"
 #include "platform/user_message.h"
 #include "shell/common/dialog_units.h"
 
 namespace {
-
-// A real item shown with two decimals; typing keeps up to six. Its range
-// keeps every value finite.
-class ChargeEdit : public QDoubleSpinBox {
-public:
-    explicit ChargeEdit(QWidget* parent) : QDoubleSpinBox(parent) {
-        setLocale(QLocale::c());
-        setDecimals(6);
-        setRange(-1.0e6, 1.0e6);
-        setButtonSymbols(QAbstractSpinBox::NoButtons);
-        setFrame(false);
-    }
-    QString textFromValue(double value) const override {
-        return QString::fromStdString(platform::CFormat("%.2f", value));
-    }
-};
 
 QTreeWidgetItem* AddItem(QTreeWidget* grid, QTreeWidgetItem* section, const QString& name, QWidget* editor) {
     auto* item = new QTreeWidgetItem(section, QStringList{name});
@@ -73,10 +56,10 @@ CPropertyDlg::CPropertyDlg(QWidget* parent) : QDialog(parent) {
     depth_->setValue(context.evolutionSteps);
     AddItem(grid_, section, QStringLiteral("策略搜索深度[>10]"), depth_);
     buy_ = new ChargeEdit(grid_);
-    buy_->setValue(context.buyCharge * 100.0);
+    buy_->SetValue(context.buyCharge * 100.0);
     AddItem(grid_, section, QStringLiteral("买入交易费率[%]"), buy_);
     sell_ = new ChargeEdit(grid_);
-    sell_->setValue(context.sellCharge * 100.0);
+    sell_->SetValue(context.sellCharge * 100.0);
     AddItem(grid_, section, QStringLiteral("卖出交易费率[%]"), sell_);
     section->setExpanded(true);
 
@@ -88,11 +71,10 @@ CPropertyDlg::CPropertyDlg(QWidget* parent) : QDialog(parent) {
 }
 
 void CPropertyDlg::OnOK() {
-    // Finish an edit still open in an item.
+    // Finish an edit still open in the depth item; the charge items do that
+    // themselves when asked for their values.
     depth_->interpretText();
-    buy_->interpretText();
-    sell_->interpretText();
-    const wizard::RunParameterInput input{depth_->value(), buy_->value(), sell_->value()};
+    const wizard::RunParameterInput input{depth_->value(), buy_->Value(), sell_->Value()};
     if (!wizard::IsSearchDepthAccepted(input.searchDepth)) {
         platform::ShowMessage(wizard::kSearchDepthRefusal);
         return;

@@ -6,7 +6,7 @@
 
 class QTreeWidget;
 class QSpinBox;
-class QDoubleSpinBox;
+class ChargeEdit;
 
 class CPropertyDlg : public QDialog {
     Q_OBJECT
@@ -14,14 +14,14 @@ public:
     explicit CPropertyDlg(QWidget* parent = nullptr);
 
     QSpinBox* DepthItem() const { return depth_; }
-    QDoubleSpinBox* BuyChargeItem() const { return buy_; }
-    QDoubleSpinBox* SellChargeItem() const { return sell_; }
+    ChargeEdit* BuyChargeItem() const { return buy_; }
+    ChargeEdit* SellChargeItem() const { return sell_; }
 
     void OnOK();
 
 private:
     QTreeWidget* grid_ = nullptr;
     QSpinBox* depth_ = nullptr;
-    QDoubleSpinBox* buy_ = nullptr;
-    QDoubleSpinBox* sell_ = nullptr;
+    ChargeEdit* buy_ = nullptr;
+    ChargeEdit* sell_ = nullptr;
 };

@@ -10,9 +10,11 @@ namespace wizard {
 
 namespace {
 
+// Starts empty at both ends, so a series of zeros or of losses keeps its
+// own highest value (min() would be the smallest positive float).
 struct Range {
     float lo = std::numeric_limits<float>::max();
-    float hi = std::numeric_limits<float>::min();
+    float hi = std::numeric_limits<float>::lowest();
     void Add(float v) {
         lo = std::min(lo, v);
         hi = std::max(hi, v);

@@ -2,12 +2,14 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <filesystem>
 
 #include "core/data/program_data.h"
 #include "exchange/dialogs/check_list.h"
 #include "exchange/dialogs/dialog_log.h"
 #include "exchange/dialogs/opx_format.h"
 #include "exchange/dialogs/strategy_export.h"
+#include "platform/user_message.h"
 
 COpExportDlg::COpExportDlg(QWidget* parent) : QDialog(parent) {
     setObjectName("IDD_246");
@@ -28,8 +30,21 @@ void COpExportDlg::FillList() {
 }
 
 void COpExportDlg::OnBrowse() {
-    QString chosen = QFileDialog::getSaveFileName(this, windowTitle(), QString(), dialogs::StrategyFileFilter());
-    if (!chosen.isEmpty()) UsePath(chosen.toStdString());
+    QFileDialog files(this, windowTitle(), QString(), dialogs::StrategyFileFilter());
+    files.setAcceptMode(QFileDialog::AcceptSave);
+    files.setDefaultSuffix(QStringLiteral("opx"));
+    // The extension rule may still change the name, so the question about
+    // replacing a file is asked here, about the file the export writes.
+    files.setOption(QFileDialog::DontConfirmOverwrite);
+    if (files.exec() != QDialog::Accepted || files.selectedFiles().isEmpty()) return;
+    const std::string chosen = files.selectedFiles().constFirst().toStdString();
+    const std::string path = opx::WithOpxExtension(chosen);
+    std::error_code ignored;
+    if (std::filesystem::exists(path, ignored) &&
+        platform::ShowMessage(path + " 已存在。\n要替换它吗？", platform::MessageButtons::YesNo,
+                              platform::MessageIcon::Warning) != platform::MessageAnswer::Yes)
+        return;
+    UsePath(chosen);
 }
 
 void COpExportDlg::UsePath(const std::string& chosen) {

@@ -14,6 +14,7 @@
 namespace {
 
 constexpr char kNotAStrategyFile[] = "不是操盘策略导出文件，打开文件失败。";
+constexpr char kFileTooLarge[] = "文件大小超过64MB，不是操盘策略导出文件，打开文件失败。";
 constexpr char kNothingChecked[] = "请先选择需要导入操盘策略的股票。";
 constexpr char kStarting[] = "开始从文件中导入操盘策略...";
 constexpr char kCloseRefused[] = "正在执行操盘策略导入操作，请在导入操作结束后再关闭窗口。";
@@ -47,9 +48,11 @@ void COpImportDlg::UsePath(const std::string& chosen) {
 }
 
 void COpImportDlg::ParseFile() {
-    auto records = opx::ReadFile(path_);
+    opx::ReadFailure failure = opx::ReadFailure::None;
+    auto records = opx::ReadFile(path_, &failure);
     if (!records) {
-        AppendLog(kNotAStrategyFile);  // the earlier list stays
+        // The earlier list stays.
+        AppendLog(failure == opx::ReadFailure::TooLarge ? kFileTooLarge : kNotAStrategyFile);
         return;
     }
     records_ = std::move(*records);

@@ -1,6 +1,7 @@
 #include "exchange/dialogs/opx_format.h"
 
 #include <cctype>
+#include <filesystem>
 
 #include "exchange/xml/xml_document.h"
 #include "platform/base64.h"
@@ -136,9 +137,17 @@ std::string WithOpxExtension(const std::string& path) {
     return path + ".opx";
 }
 
-std::optional<std::vector<StrategyRecord>> ReadFile(const std::string& path) {
+std::optional<std::vector<StrategyRecord>> ReadFile(const std::string& path, ReadFailure* failure) {
+    auto fail = [failure](ReadFailure why) {
+        if (failure != nullptr) *failure = why;
+        return std::nullopt;
+    };
+    std::error_code ec;
+    const std::uintmax_t size = std::filesystem::file_size(path, ec);
+    if (!ec && size > kMaxFileBytes) return fail(ReadFailure::TooLarge);
     CXmlDocument document;
-    if (!document.Open(path)) return std::nullopt;
+    if (!document.Open(path, kMaxFileBytes)) return fail(ReadFailure::NotAStrategyFile);
+    if (failure != nullptr) *failure = ReadFailure::None;
     std::vector<StrategyRecord> records;
     auto nodes = document.SelectNodes("//record");
     for (int i = 0; i < nodes->GetCount(); ++i) {

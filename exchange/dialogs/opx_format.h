@@ -3,6 +3,7 @@
 // reader takes any well-formed file of that shape.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -41,9 +42,15 @@ std::optional<std::string> FindGeneLetters(std::string_view gbkReport, int lengt
 // folder name does not count.
 std::string WithOpxExtension(const std::string& path);
 
+// Strategy files longer than this are refused before they are read.
+inline constexpr std::uintmax_t kMaxFileBytes = std::uintmax_t{64} << 20;
+
+enum class ReadFailure { None, NotAStrategyFile, TooLarge };
+
 // Every record of a file, in file order, each field read with the XML
 // layer's getters (a missing one is 0 or empty); report and tradelog stay
-// Base64. nullopt when the file does not open or is not well-formed.
-std::optional<std::vector<StrategyRecord>> ReadFile(const std::string& path);
+// Base64. nullopt when the file does not open, is not well-formed or is
+// longer than kMaxFileBytes; failure, when given, says which.
+std::optional<std::vector<StrategyRecord>> ReadFile(const std::string& path, ReadFailure* failure = nullptr);
 
 }  // namespace opx

@@ -1,6 +1,7 @@
 #include "exchange/dialogs/startpage_dlg.h"
 
 #include <QAction>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QLabel>
 #include <QMenu>
@@ -26,6 +27,20 @@ using shell::Button;
 
 constexpr int kStartDelayMs = 1000;
 constexpr char kProductName[] = "Veltram";
+
+// The status line keeps to one line in the dialog font or, when that is a
+// little too wide, in a smaller size down to this one; a line broken before
+// its last mark reads as two. Longer texts wrap in the dialog font.
+constexpr int kSmallestStatusPixels = 10;
+
+QFont StatusFont(const QString& text, int width) {
+    QFont font = shell::DialogFont();
+    for (int size = font.pixelSize(); size >= kSmallestStatusPixels; --size) {
+        font.setPixelSize(size);
+        if (QFontMetrics(font).horizontalAdvance(text) <= width) return font;
+    }
+    return shell::DialogFont();
+}
 
 QLabel* Picture(QWidget* parent, const QImage& image, QRect area) {
     auto* label = new QLabel(parent);
@@ -58,6 +73,7 @@ CStartpageDlg::CStartpageDlg(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt:
     Picture(this, startpage::Rule(), shell::DluRect(70, 114, 1, 39));
     status_ = new QLabel(this);
     status_->setObjectName("IDC_1036");
+    status_->setTextFormat(Qt::PlainText);  // reports carry the server's stock names
     status_->setWordWrap(true);
     status_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     status_->setGeometry(shell::DluRect(77, 122, 183, 19));
@@ -87,6 +103,7 @@ CStartpageDlg::CStartpageDlg(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt:
                 break;
         }
     });
+    startWorker_ = [](std::function<void()> routine) { return exchange::Workers().Start(std::move(routine)); };
     startTimer_.setSingleShot(true);
     connect(&startTimer_, &QTimer::timeout, this, &CStartpageDlg::OnTimer);
     OnInitDialog();
@@ -126,24 +143,33 @@ void CStartpageDlg::done(int result) {
 bool CStartpageDlg::StartWorker(exchange::ThreadReport* block, unsigned (*proc)(exchange::ThreadReport*)) {
     SetBusy(true);
     state_.OnWorkerStarted();
-    if (exchange::Workers().Start([block, proc] { proc(block); })) return true;
+    if (startWorker_([block, proc] { proc(block); })) return true;
     delete block;  // the program is ending
     SetBusy(false);
     return false;
+}
+
+void CStartpageDlg::OnWorkerNotStarted(void (exchange::StartPageState::*failedReport)(int)) {
+    // The page goes on as after that worker's failure.
+    (state_.*failedReport)(exchange::kReportFailed);
+    ApplyButtons();
+    SetStatusText(exchange::kWorkerNotStartedText);
 }
 
 void CStartpageDlg::StartServerCheck() {
     auto* report = new exchange::ThreadReport;
     report->window = target_;
     report->message = platform::WM_SERVERCHECK_REPORT;
-    StartWorker(report, exchange::ServerCheckThreadProc);
+    if (!StartWorker(report, exchange::ServerCheckThreadProc))
+        OnWorkerNotStarted(&exchange::StartPageState::OnServerCheckReport);
 }
 
 void CStartpageDlg::StartCodeSync() {
     auto* report = new exchange::ThreadReport;
     report->window = target_;
     report->message = platform::WM_CODESYNC_REPORT;
-    StartWorker(report, exchange::StockCodeSyncThreadProc);
+    if (!StartWorker(report, exchange::StockCodeSyncThreadProc))
+        OnWorkerNotStarted(&exchange::StartPageState::OnCodeSyncReport);
 }
 
 void CStartpageDlg::StartDataSync() {
@@ -166,8 +192,11 @@ void CStartpageDlg::StartDataSync() {
     if (!request->items.empty()) {
         SetBusy(true);
         state_.OnWorkerStarted();
-        if (exchange::Workers().Start([request] { exchange::DataSyncThreadProc(request); })) return;
+        if (startWorker_([request] { exchange::DataSyncThreadProc(request); })) return;
+        delete request;
         SetBusy(false);
+        OnWorkerNotStarted(&exchange::StartPageState::OnDataSyncReport);
+        return;
     }
     // Nothing to download: the page's own final report, freed by its handler.
     request->status = exchange::kReportDone;
@@ -259,4 +288,8 @@ void CStartpageDlg::SetBusy(bool busy) {
         unsetCursor();
 }
 
-void CStartpageDlg::SetStatusText(const std::string& text) { status_->setText(QString::fromStdString(text)); }
+void CStartpageDlg::SetStatusText(const std::string& text) {
+    const QString shown = QString::fromStdString(text);
+    status_->setFont(StatusFont(shown, status_->contentsRect().width()));
+    status_->setText(shown);
+}

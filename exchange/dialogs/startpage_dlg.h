@@ -5,6 +5,7 @@
 
 #include <QDialog>
 #include <QTimer>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -46,15 +47,26 @@ public:
 
     const std::vector<exchange::HostRecord>& servers() const { return servers_; }
 
+    // How the page starts its workers: the program's launcher unless a test
+    // gives another. The starter returns false when it ran nothing.
+    using WorkerStarter = std::function<bool(std::function<void()>)>;
+    void SetWorkerStarter(WorkerStarter starter) { startWorker_ = std::move(starter); }
+    // The one-shot timer that starts the first server check.
+    const QTimer& StartTimer() const { return startTimer_; }
+
 private:
     void OnInitDialog();
     void OnTimer();
     void ApplyButtons();
+    // Starts the worker with its block; false when it could not start (the
+    // block is freed then).
     bool StartWorker(exchange::ThreadReport* block, unsigned (*proc)(exchange::ThreadReport*));
+    void OnWorkerNotStarted(void (exchange::StartPageState::*failedReport)(int));
 
     exchange::StartPageState state_;
     std::vector<exchange::HostRecord> servers_;
     std::shared_ptr<shell::QtReportTarget> target_;
+    WorkerStarter startWorker_;
     QTimer startTimer_;
     QLabel* status_ = nullptr;
     QPushButton* start_ = nullptr;

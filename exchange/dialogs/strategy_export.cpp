@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 
 #include "core/data/database.h"
 #include "exchange/dialogs/opx_format.h"
@@ -82,9 +83,23 @@ std::vector<std::string> StrategyListRow(const StrategyRecord& record) {
 }
 
 bool ExportStrategies(const std::vector<StrategyRecord>& records, const std::string& path, const LogLine& log) {
-    bool anyChecked = false;
-    for (const auto& r : records) anyChecked = anyChecked || r.checked == 1;
-    if (!anyChecked) {
+    std::vector<const StrategyRecord*> checked;
+    for (const auto& r : records)
+        if (r.checked == 1) checked.push_back(&r);
+    if (checked.empty()) {
+        log(kNothingChecked);
+        return false;
+    }
+    // The records' lines come first: a file with no strategy is never
+    // written, and an earlier file at the path is then left alone.
+    std::vector<std::optional<std::string>> lines;
+    bool anyWritable = false;
+    for (const StrategyRecord* record : checked) {
+        lines.push_back(RecordLines(*record, BuildTradeLogScript(record->market, record->code, record->version)));
+        anyWritable = anyWritable || lines.back().has_value();
+    }
+    if (!anyWritable) {
+        for (const StrategyRecord* record : checked) log(kNoGbkForm + record->code + " " + record->name);
         log(kNothingChecked);
         return false;
     }
@@ -95,15 +110,14 @@ bool ExportStrategies(const std::vector<StrategyRecord>& records, const std::str
     }
     log(kStarting);
     file.Write(FileHead());
-    for (const StrategyRecord& record : records) {
-        if (record.checked != 1) continue;
+    for (std::size_t k = 0; k < checked.size(); ++k) {
+        const StrategyRecord& record = *checked[k];
         log(kExporting + record.code + " " + record.name);
-        auto lines = RecordLines(record, BuildTradeLogScript(record.market, record.code, record.version));
-        if (!lines) {
+        if (!lines[k]) {
             log(kNoGbkForm + record.code + " " + record.name);
             continue;
         }
-        file.Write(*lines);
+        file.Write(*lines[k]);
     }
     file.Write(kFileTail);
     if (!file.Close()) {

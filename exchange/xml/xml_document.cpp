@@ -3,10 +3,10 @@
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 
+#include <algorithm>
 #include <climits>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 
 #include "exchange/xml/xml_setup.h"
 #include "platform/text_encoding.h"
@@ -49,13 +49,24 @@ bool CXmlDocument::Parse(std::string_view bytes, const char* encoding) {
     return true;
 }
 
-bool CXmlDocument::Open(const std::string& path) {
+bool CXmlDocument::Open(const std::string& path, std::uintmax_t maxBytes) {
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec)) return false;
+    const std::uintmax_t size = std::filesystem::file_size(path, ec);
+    if (ec || size > maxBytes) return false;
     std::ifstream in(path, std::ios::binary);
     if (!in) return false;
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) return false;
+    // Read up to one byte past the limit: a file that grew since is refused.
+    const std::uintmax_t readLimit = maxBytes == std::numeric_limits<std::uintmax_t>::max() ? maxBytes : maxBytes + 1;
+    std::string bytes;
+    bytes.reserve(static_cast<std::size_t>(size));
+    char chunk[1 << 16];
+    while (in && bytes.size() < readLimit) {
+        const std::uintmax_t want = std::min<std::uintmax_t>(sizeof chunk, readLimit - bytes.size());
+        in.read(chunk, static_cast<std::streamsize>(want));
+        bytes.append(chunk, static_cast<std::size_t>(in.gcount()));
+    }
+    if (in.bad() || bytes.size() > maxBytes) return false;
     Close();
     path_ = path;
     return Parse(bytes, nullptr);

@@ -4,6 +4,8 @@
 // declares a DTD (internal or external) is refused like a malformed one.
 #pragma once
 
+#include <cstdint>
+#include <limits>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -18,10 +20,11 @@ public:
     CXmlDocument(const CXmlDocument&) = delete;
     CXmlDocument& operator=(const CXmlDocument&) = delete;
 
-    // Loads a file (UTF-8 path). A missing or unreadable file gives false and
-    // leaves the current document as it was; a malformed one gives false and
-    // keeps the path.
-    bool Open(const std::string& path);
+    // Loads a file (UTF-8 path). A missing or unreadable file, or one longer
+    // than maxBytes (never read past that), gives false and leaves the
+    // current document as it was; a malformed one gives false and keeps the
+    // path.
+    bool Open(const std::string& path, std::uintmax_t maxBytes = std::numeric_limits<std::uintmax_t>::max());
     // Parses a GBK text, whatever encoding its declaration names.
     bool LoadXml(std::string_view gbkText);
     void Close();

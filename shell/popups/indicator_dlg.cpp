@@ -49,6 +49,7 @@ CIndicatorDlg::CIndicatorDlg(QWidget* view)
 QLabel* CIndicatorDlg::MakeLabel(int id, int x, int y, int w, int h, Qt::Alignment align) {
     auto* label = new QLabel(this);
     label->setObjectName(QStringLiteral("IDC_%1").arg(id));
+    label->setTextFormat(Qt::PlainText);  // codes and names come from the server
     label->setGeometry(shell::DluRect(x, y, w, h));
     label->setAlignment(align);
     label->setFrameStyle(QFrame::Panel | QFrame::Sunken);

@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
+#include <QTextDocument>
 #include <QTreeWidget>
 #include <atomic>
 #include <cstdio>
@@ -239,7 +240,7 @@ TEST_F(UpdaterDlgTest, CopyFailureShowsTheFailurePageAndOpensTheAddress) {
     AppFile("plugins", "a file where a folder must be");
     AppFile("libquessa.so", "old lib", 0755);
     Serve({{"plugins/extra.so", "extra"}, {"libquessa.so", "new lib"}});
-    WriteBlock("\r\nerr_msg=请稍后再试，或联系客服。");
+    WriteBlock("\r\nerr_msg=请稍后再试，或<a href=\"x\">联系客服</a>。");
     CUpdaterDlg dialog(environment);
     ASSERT_TRUE(dialog.OnInitDialog());
     dialog.show();
@@ -247,7 +248,11 @@ TEST_F(UpdaterDlgTest, CopyFailureShowsTheFailurePageAndOpensTheAddress) {
     QTest::keyClick(&dialog, Qt::Key_Return);  // the default button
     EXPECT_EQ(dialog.page(), UpdaterPage::Failure);
     EXPECT_EQ(Shown(dialog), "1011 1012 1013 ");
-    EXPECT_EQ(Control<QLabel>(dialog, "IDC_1012")->text().toStdString(), "请稍后再试，或联系客服。");
+    // The block's text shows as it stands, markup and all.
+    auto* second = Control<QLabel>(dialog, "IDC_1012");
+    EXPECT_EQ(second->text().toStdString(), "请稍后再试，或<a href=\"x\">联系客服</a>。");
+    EXPECT_TRUE(second->textFormat() == Qt::PlainText ||
+                (second->textFormat() == Qt::AutoText && !Qt::mightBeRichText(second->text())));
     EXPECT_TRUE(Control<QCheckBox>(dialog, "IDC_1013")->isChecked());
     EXPECT_EQ(Control<QPushButton>(dialog, "IDOK")->text().toStdString(), "确定");
     EXPECT_EQ(root.ReadFile("app/plugins"), "a file where a folder must be");

@@ -90,6 +90,7 @@ CUpdaterDlg::CUpdaterDlg(UpdaterEnvironment environment, QWidget* parent)
 
 QLabel* CUpdaterDlg::AddStatic(int id, const char* text, int x, int y, int width, int height, bool visible) {
     auto* label = new QLabel(QString::fromUtf8(text), this);
+    label->setTextFormat(Qt::PlainText);  // the failure line comes from the request block
     label->setObjectName(ControlName(id));
     label->setGeometry(shell::DluRect(x, y, width, height));
     label->setVisible(visible);

@@ -1,4 +1,3 @@
-#include <QDoubleSpinBox>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QSpinBox>
@@ -6,11 +5,13 @@
 #include <QTableWidget>
 
 #include "core/data/settings.h"
+#include "core/wizard/charge_edit.h"
 #include "core/wizard/hyper_edit.h"
 #include "core/wizard/property_dlg.h"
 #include "core/wizard/report_dlg.h"
 #include "core/wizard/report_texts.h"
 #include "core/wizard/run_parameter_store.h"
+#include "platform/c_numbers.h"
 #include "tests/core/wizard/wizard_window_fixture.h"
 
 namespace {
@@ -91,10 +92,10 @@ protected:
                           "'EVOLUTE_STEPS', 'EVOLUTE_DAYS', 'MAX_TRADE_LOST', 'BUY_CHARGE', 'SELL_CHARGE') "
                           "ORDER BY ITEM");
     }
-    static void Type(QAbstractSpinBox* editor, const char* text) {
+    static void Type(QWidget* editor, const std::string& text) {
         editor->setFocus();
         QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClicks(editor, QString::fromLatin1(text));
+        QTest::keyClicks(editor, QString::fromStdString(text));
     }
 };
 
@@ -161,16 +162,80 @@ TEST_F(PropertyDialogTest, EscapeChangesNothing) {
     EXPECT_EQ(StoredRows(), before);
 }
 
-TEST_F(PropertyDialogTest, EditorsGiveOnlyFiniteValues) {
+// The charges are shown with two decimals, but what is stored is the value
+// typed, or the one held when the item was left untouched; a text that is
+// no finite number leaves the held value.
+TEST_F(PropertyDialogTest, ChargesAreStoredAsTypedNotAsShown) {
+    enum class End { Tab, Enter, OkButton };
+    struct Case {
+        std::string typed;
+        End end;
+        float wantCharge;
+        const char* wantRow;
+    };
+    const Case cases[] = {
+        // typed     how the edit ends  stored charge  APPSET row
+        {"0.025", End::Tab, 0.00025f, "BUY_CHARGE|0.000250"},
+        {"0.025", End::Enter, 0.00025f, "BUY_CHARGE|0.000250"},
+        {"0.025", End::OkButton, 0.00025f, "BUY_CHARGE|0.000250"},
+        {"0.0015", End::Tab, 0.000015f, "BUY_CHARGE|0.000015"},
+        {"0.0015", End::OkButton, 0.000015f, "BUY_CHARGE|0.000015"},
+        {"0.03", End::OkButton, 0.0003f, "BUY_CHARGE|0.000300"},
+        {"inf", End::OkButton, 0.001f, "BUY_CHARGE|0.001000"},
+        {"nan", End::Enter, 0.001f, "BUY_CHARGE|0.001000"},
+        {"1" + std::string(400, '0'), End::Tab, 0.001f, "BUY_CHARGE|0.001000"},
+        {"-1" + std::string(400, '9'), End::OkButton, 0.001f, "BUY_CHARGE|0.001000"},
+        {"-", End::Enter, 0.001f, "BUY_CHARGE|0.001000"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed.substr(0, 8) + " end " + std::to_string(static_cast<int>(c.end)));
+        g_DataCenter.Context().buyCharge = 0.001f;
+        CPropertyDlg dialog;
+        dialog.show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+        ChargeEdit* buy = dialog.BuyChargeItem();
+        Type(buy, c.typed);
+        if (c.end == End::Tab) {
+            QTest::keyClick(buy, Qt::Key_Tab);
+            EXPECT_EQ(Str(buy->text()), platform::CFormat("%.2f", static_cast<double>(c.wantCharge) * 100.0));
+            QTest::mouseClick(Control<QPushButton>(&dialog, "IDOK"), Qt::LeftButton);
+        } else if (c.end == End::Enter) {
+            QTest::keyClick(buy, Qt::Key_Return);
+        } else {
+            QTest::mouseClick(Control<QPushButton>(&dialog, "IDOK"), Qt::LeftButton);
+        }
+        EXPECT_EQ(dialog.result(), QDialog::Accepted);
+        EXPECT_EQ(g_DataCenter.Context().buyCharge, c.wantCharge);
+        EXPECT_EQ(QueryLines(g_Database, "SELECT ITEM, SETS FROM APPSET WHERE ITEM = 'BUY_CHARGE'"),
+                  std::vector<std::string>{c.wantRow});
+    }
+}
+
+// Charges already held and left untouched (the item visited without typing,
+// or not at all) are stored as held, not as their two-decimal display.
+TEST_F(PropertyDialogTest, UntouchedChargesKeepTheirHeldValue) {
+    StrategyContext& context = g_DataCenter.Context();
+    context.buyCharge = 0.00025f;
+    context.sellCharge = 0.000015f;
     CPropertyDlg dialog;
     dialog.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
-    for (const char* text : {"inf", "nan", "1e400", "-1e999"}) {
-        SCOPED_TRACE(text);
-        Type(dialog.BuyChargeItem(), text);
-        dialog.BuyChargeItem()->interpretText();
-        EXPECT_TRUE(std::isfinite(dialog.BuyChargeItem()->value()));
-    }
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    ChargeEdit* buy = Control<ChargeEdit>(&dialog, "买入交易费率[%]");
+    EXPECT_EQ(Str(buy->text()), "0.03");
+    EXPECT_EQ(Str(Control<ChargeEdit>(&dialog, "卖出交易费率[%]")->text()), "0.00");
+    // An open edit shows what would be stored.
+    buy->setFocus();
+    EXPECT_EQ(Str(buy->text()), "0.025");
+    QTest::keyClick(buy, Qt::Key_Tab);
+    EXPECT_EQ(Str(buy->text()), "0.03");
+    QTest::mouseClick(Control<QPushButton>(&dialog, "IDOK"), Qt::LeftButton);
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(context.buyCharge, 0.00025f);
+    EXPECT_EQ(context.sellCharge, 0.000015f);
+    EXPECT_EQ(QueryLines(g_Database,
+                         "SELECT ITEM, SETS FROM APPSET WHERE ITEM IN ('BUY_CHARGE', 'SELL_CHARGE') "
+                         "ORDER BY ITEM"),
+              (std::vector<std::string>{"BUY_CHARGE|0.000250", "SELL_CHARGE|0.000015"}));
 }
 
 }  // namespace

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <utility>
+
 #include "core/wizard/time_range.h"
 #include "tests/core/wizard/scene_probe.h"
 
@@ -105,6 +108,60 @@ TEST(ProgressChart, FlatPricesRunAlongBandOnesTopMargin) {
     const SceneItem prices = ItemsOf(scene, ItemKind::Polyline).at(0);
     ASSERT_EQ(prices.color, kPriceColour);
     for (const Point& p : prices.points) EXPECT_FLOAT_EQ(p.y, 15);
+}
+
+// Flat or wholly negative results keep their curves inside bands two and
+// three: a flat series runs along the top margin, the highest value of any
+// series lies on it and the lowest on the band's bottom.
+TEST(ProgressChart, ResultAndWinRatioCurvesStayInTheirBands) {
+    const float height = 100;  // frame height of a 201 x 101 chart
+    const float a2y = height * 0.382f, a2h = height * 0.618f * 0.618f;
+    const float a3y = a2y + a2h, a3h = height - a3y;
+    struct Case {
+        const char* name;
+        std::vector<TradeRecord> trades;  // one sale before the first day sets every day's value
+        std::vector<float> progress;
+        float resultTop, resultBottom;  // wanted y of the highest and lowest day value
+        float ratioTop, ratioBottom;    // wanted y of the highest and lowest win ratio
+    };
+    const Case cases[] = {
+        // name                 trades                              win ratios    band 2 top, bottom      band 3 top,
+        // bottom
+        {"all zero", {{20200101, 'S', 10, 0, 1.0f}}, {0, 0, 0}, a2y + 15, a2y + 15, a3y + 15, a3y + 15},
+        {"flat loss", {{20200101, 'S', 10, -0.1f, 0.9f}}, {0.25f}, a2y + 15, a2y + 15, a3y + 15, a3y + 15},
+        {"falling loss",
+         {{20200101, 'S', 10, -0.1f, 0.9f}, {20200105, 'S', 10, -0.1f, 0.8f}},
+         {0, 0.5f},
+         a2y + 15,
+         a2y + a2h,
+         a3y + 15,
+         a3y + a3h - 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Fixture fx;
+        fx.trades = c.trades;
+        fx.progress = c.progress;
+        const ChartScene scene = LayoutProgressChart(fx.Input(static_cast<int>(c.progress.size())), 201, 101);
+        const auto lines = ItemsOf(scene, ItemKind::Polyline);
+        ASSERT_EQ(lines.size(), 3u);
+        auto topAndBottom = [](const SceneItem& line) {
+            float top = line.points.at(0).y, bottom = top;
+            for (const Point& p : line.points) {
+                top = std::min(top, p.y);
+                bottom = std::max(bottom, p.y);
+            }
+            return std::pair{top, bottom};
+        };
+        ASSERT_EQ(lines[1].color, kResultCurve);
+        const auto [resultTop, resultBottom] = topAndBottom(lines[1]);
+        EXPECT_NEAR(resultTop, c.resultTop, 1e-3);
+        EXPECT_NEAR(resultBottom, c.resultBottom, 1e-3);
+        ASSERT_EQ(lines[2].color, kWinRatioCurve);
+        const auto [ratioTop, ratioBottom] = topAndBottom(lines[2]);
+        EXPECT_NEAR(ratioTop, c.ratioTop, 1e-3);
+        EXPECT_NEAR(ratioBottom, c.ratioBottom, 1e-3);
+    }
 }
 
 TEST(ProgressChart, WithoutLoadedDaysOnlyBackgroundAndFrame) {

@@ -30,7 +30,7 @@ inline QApplication& App() {
 
 template <class T = QWidget>
 T* Control(QWidget* parent, const char* name) {
-    T* found = parent->findChild<T*>(QString::fromLatin1(name));
+    T* found = parent->findChild<T*>(QString::fromUtf8(name));
     EXPECT_NE(found, nullptr) << name;
     return found;
 }

@@ -3,15 +3,20 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFileDialog>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimer>
 #include <chrono>
 #include <filesystem>
 #include <functional>
 #include <future>
+#include <memory>
 #include <string>
 
 #include "core/data/database.h"
@@ -148,6 +153,12 @@ TEST_F(FileDialogsTest, ExportWritesTheTickedStrategiesAndImportStoresThem) {
     importer.UsePath((dir / "missing").string());
     EXPECT_EQ(TopLogLine(importer), "不是操盘策略导出文件，打开文件失败。");
     EXPECT_EQ(ListRows(importer).size(), 1u);  // the earlier list stays
+    // A huge file is refused by its size, unread (this one is sparse).
+    dir.WriteFile("huge.opx", "");
+    std::filesystem::resize_file(dir / "huge.opx", std::uintmax_t{1} << 40);
+    importer.UsePath((dir / "huge.opx").string());
+    EXPECT_EQ(TopLogLine(importer), "文件大小超过64MB，不是操盘策略导出文件，打开文件失败。");
+    EXPECT_EQ(ListRows(importer).size(), 1u);
     Press(importer, "IDOK");
     EXPECT_EQ(TopLogLine(importer), "请先选择需要导入操盘策略的股票。");
 
@@ -168,6 +179,76 @@ TEST_F(FileDialogsTest, ExportWritesTheTickedStrategiesAndImportStoresThem) {
     Screenshot(importer, "op_import_dlg");
     QTest::keyClick(&importer, Qt::Key_Escape);
     EXPECT_FALSE(importer.isVisible());
+}
+
+// Opens the export's save dialog and fills it as a user would: the name
+// typed, then Enter. True when the file dialog raised a box of its own,
+// which is then refused and the file dialog cancelled.
+bool ChooseSaveFile(QWidget& dialog, const QString& name) {
+    auto ownBox = std::make_shared<bool>(false);
+    QTimer::singleShot(0, [ownBox, name] {
+        auto* files = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(files, nullptr);
+        auto* edit = files->findChild<QLineEdit*>("fileNameEdit");
+        ASSERT_NE(edit, nullptr);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(files));
+        edit->setFocus();
+        QTest::keyClicks(edit, name);
+        QTimer::singleShot(0, files, [ownBox] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                *ownBox = true;
+                box->reject();
+            }
+        });
+        QTest::keyClick(edit, Qt::Key_Return);
+        if (files->isVisible()) files->reject();
+    });
+    Press(dialog, "IDC_1057");
+    return *ownBox;
+}
+
+// The name typed may gain ".opx"; the question about replacing a file is
+// asked about the file the export then writes, and "no" keeps the path.
+TEST_F(FileDialogsTest, TheExportAsksBeforeReplacingTheFileItWrites) {
+    using platform::MessageAnswer;
+    StoreStrategy("SZ", "000001", 20231228);
+    dir.WriteFile("plan.opx", "earlier file");
+    dir.WriteFile("plan.txt", "other file");
+    const std::string planOpx = (dir / "plan.opx").string();
+    const std::string question = planOpx + " 已存在。\n要替换它吗？";
+    struct Case {
+        const char* typed;
+        std::vector<MessageAnswer> answers;
+        std::vector<std::string> asked;
+        std::string path;  // shown and written afterwards; empty: none chosen
+    };
+    const Case cases[] = {
+        // typed       answers                asked       path
+        {"plan", {MessageAnswer::No}, {question}, ""},
+        {"plan.opx", {MessageAnswer::No}, {question}, ""},
+        {"plan.txt", {}, {}, (dir / "plan.txt.opx").string()},
+        {"plan", {MessageAnswer::Yes}, {question}, planOpx},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        COpExportDlg exporter;
+        exporter.show();
+        Tick(exporter, 0);
+        messages.Clear();
+        messages.Script(c.answers);
+        EXPECT_FALSE(ChooseSaveFile(exporter, QString::fromStdString((dir / c.typed).string())));
+        EXPECT_EQ(messages.ShownTexts(), c.asked);
+        EXPECT_EQ(Find<QLineEdit>(exporter, "IDC_1056")->text().toStdString(), c.path);
+        Press(exporter, "IDOK");
+        if (c.path.empty()) {
+            EXPECT_EQ(TopLogLine(exporter), "无法创建文件，请先设置正确的文件路径。");
+            EXPECT_EQ(dir.ReadFile("plan.opx"), "earlier file");
+        } else {
+            EXPECT_EQ(TopLogLine(exporter), "成功完成导出操盘策略到文件。");
+            EXPECT_TRUE(dir.ReadFile(std::filesystem::path(c.path).filename().string()).ends_with("</root>"));
+        }
+    }
+    EXPECT_EQ(dir.ReadFile("plan.txt"), "other file");
 }
 
 TEST_F(FileDialogsTest, PoolDialogListsThePoolAndAddsTheTickedStocks) {

@@ -6,11 +6,14 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTextDocument>
 #include <QTimer>
 
 #include "core/data/database.h"
@@ -19,6 +22,7 @@
 #include "exchange/fetch/helper_library.h"
 #include "exchange/fetch/program_directory.h"
 #include "exchange/sync/exchange_state.h"
+#include "exchange/sync/worker_launcher.h"
 #include "platform/user_message.h"
 #include "tests/support/fake_data_server.h"
 #include "tests/support/fixture_db.h"
@@ -28,6 +32,12 @@
 namespace {
 
 constexpr int kWaitMs = 20000;
+
+// QLabel's own rule for taking its text as rich text.
+bool ReadsAsRichText(const QLabel* label) {
+    return label->textFormat() == Qt::RichText ||
+           (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(label->text()));
+}
 
 // The menu's items as "text" with " *" for the check mark.
 using MenuLines = std::vector<std::string>;
@@ -108,16 +118,76 @@ protected:
 };
 
 TEST_F(StartPageWindowTest, OpensWithItsButtonsDisabledAndChecksAfterASecond) {
+    QElapsedTimer clock;
+    clock.start();
     Open();
     EXPECT_EQ(page->objectName(), "IDD_195");
     EXPECT_EQ(page->windowTitle(), "Veltram");
     EXPECT_EQ(Buttons(), "000 登录");
     EXPECT_TRUE(Button("IDCANCEL")->isEnabled());
+    EXPECT_TRUE(page->StartTimer().isActive());
+    EXPECT_TRUE(page->StartTimer().isSingleShot());
+    EXPECT_EQ(page->StartTimer().interval(), 1000);
+    // Not before: half a second of the event loop asks the server nothing.
+    QTest::qWait(500);
     EXPECT_TRUE(server.RequestsFor("login.php").empty());
+    EXPECT_EQ(Buttons(), "000 登录");
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !server.RequestsFor("login.php").empty(); }, kWaitMs));
+    EXPECT_GE(clock.elapsed(), 950);  // a coarse timer may fire up to 5 % early
     ASSERT_TRUE(CheckEnded());
     EXPECT_EQ(Buttons(), "111 登录");
     EXPECT_EQ(Status(), "服务器最新收盘数据 2010-01-05 ★数据需要同步★");
+    // The whole line shows on one line: none of it wraps.
+    auto* status = page->findChild<QLabel*>("IDC_1036");
+    EXPECT_LE(QFontMetrics(status->font()).horizontalAdvance(status->text()), status->contentsRect().width());
     page->grab().save(QString(TW_ARTEFACT_DIR) + "/start_page.png");
+}
+
+// A worker that cannot be started is reported in the status line, and the
+// page is left usable as after that worker's failure.
+TEST_F(StartPageWindowTest, AWorkerThatCannotStartLeavesThePageUsable) {
+    testsupport::AddDailyBars("SZ", "000001", "20100104 20.00 20.50 19.80 20.10 5000\n");
+    testsupport::AddSecret({"SZ", "000001", 1106, {}, {}, {}, {}});
+    struct Case {
+        const char* name;
+        int refused;  // the worker start that fails: 1 server check, 2 code update, 3 data sync
+        const char* buttons;
+    };
+    const Case cases[] = {
+        // name             refused  buttons afterwards
+        {"server check", 1, "101 离线使用"},
+        {"code update", 2, "101 登录"},
+        {"data sync", 3, "111 登录"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Open();
+        int starts = 0;
+        page->SetWorkerStarter([&starts, &c](std::function<void()> routine) {
+            return ++starts < c.refused && exchange::Workers().Start(std::move(routine));
+        });
+        if (c.refused > 1) {
+            ASSERT_TRUE(CheckEnded());
+            Button("IDC_1037")->click();
+        }
+        ASSERT_TRUE(QTest::qWaitFor([this] { return Button("IDC_1038")->isEnabled(); }, kWaitMs));
+        EXPECT_EQ(starts, c.refused);
+        EXPECT_EQ(Status(), exchange::kWorkerNotStartedText);
+        EXPECT_EQ(Buttons(), c.buttons);
+        EXPECT_NE(page->cursor().shape(), Qt::WaitCursor);
+        page.reset();
+    }
+}
+
+// Report texts carry the server's stock names: markup in them is shown as
+// it stands, never read as rich text.
+TEST_F(StartPageWindowTest, StatusTextsShowAsTheyCame) {
+    Open();
+    const std::string text = "正在下载日线数据：000001 <b>平安</b>银行&lt;";
+    page->SetStatusText(text);
+    auto* status = page->findChild<QLabel*>("IDC_1036");
+    EXPECT_EQ(Status(), text);
+    EXPECT_FALSE(ReadsAsRichText(status));
 }
 
 TEST_F(StartPageWindowTest, WithoutFavouritesTheSyncClosesThePageAsStart) {

@@ -316,6 +316,35 @@ TEST_F(StrategyTransferTest, FilesThatDoNotOpenGiveNoRecords) {
     EXPECT_TRUE(none->empty());
 }
 
+// A file over 64 MiB is refused before it is read, however well-formed.
+TEST_F(StrategyTransferTest, FilesOverTheSizeLimitAreRefused) {
+    const std::string golden = Gbk(kGoldenFile);
+    const std::string tail = "</root>";
+    // The golden file with comments (each one small enough for the parser)
+    // that pad it to one byte over the limit.
+    std::string text = golden.substr(0, golden.size() - tail.size());
+    const std::size_t size = opx::kMaxFileBytes + 1;
+    while (text.size() + tail.size() < size) {
+        const std::size_t left = size - text.size() - tail.size();
+        const std::size_t blanks = left <= 4096 + 2 * 7 ? left - 7 : 4096;
+        text += "<!--" + std::string(blanks, ' ') + "-->";
+    }
+    text += tail;
+    ASSERT_EQ(text.size(), opx::kMaxFileBytes + 1);
+    dir.WriteFile("padded.opx", text);
+    opx::ReadFailure failure = opx::ReadFailure::None;
+    EXPECT_FALSE(opx::ReadFile((dir / "padded.opx").string(), &failure).has_value());
+    EXPECT_EQ(failure, opx::ReadFailure::TooLarge);
+
+    dir.WriteFile("golden.opx", golden);
+    auto records = opx::ReadFile((dir / "golden.opx").string(), &failure);
+    ASSERT_TRUE(records.has_value());
+    EXPECT_EQ(records->size(), 2u);
+    EXPECT_EQ(failure, opx::ReadFailure::None);
+    EXPECT_FALSE(opx::ReadFile((dir / "missing.opx").string(), &failure).has_value());
+    EXPECT_EQ(failure, opx::ReadFailure::NotAStrategyFile);
+}
+
 // 镕 is GBK but not GB2312, which the file declares.
 TEST_F(StrategyTransferTest, NamesWithMarkupCharactersSurviveARoundTrip) {
     testsupport::AddStockCodes("SH A&B A&B<镕银行> AB 1");
@@ -378,6 +407,57 @@ TEST_F(StrategyTransferTest, ExportFailuresAreLoggedAndNeverReportSuccess) {
     }
     EXPECT_FALSE(std::filesystem::exists(dir / "a.opx"));
     EXPECT_TRUE(std::filesystem::exists("/dev/full"));
+}
+
+// A record whose name has no GBK form is left out; when every checked one
+// is, no file is written and a file already at the path stays as it was.
+TEST_F(StrategyTransferTest, RecordsWithoutAGbkFormAreLeftOutAndNeverLeaveAnEmptyFile) {
+    StoreSecret("SS", "600000", 1106, kReport1, 20231229);
+    StoreSecret("SZ", "000001", 1106, kReport2, 20231228);
+    ASSERT_TRUE(g_Database.Exec("UPDATE STOCKCODE SET ABBR = '银行😀' WHERE CODE = '600000'"));
+    auto stored = opx::ReadStoredStrategies(1106);
+    ASSERT_EQ(stored.size(), 2u);
+    struct Case {
+        const char* name;
+        int checkedSecond;  // the first, without a GBK form, is always checked
+        bool written;
+        std::vector<std::string> log;
+    };
+    const Case cases[] = {
+        {"only the one without a GBK form",
+         0,
+         false,
+         {"无法导出操盘策略：600000 银行😀", "请先选择需要导出操盘策略的股票。"}},
+        {"with one that has a GBK form",
+         1,
+         true,
+         {"开始导出操盘策略到文件...", "正在导出操盘策略：600000 银行😀", "无法导出操盘策略：600000 银行😀",
+          "正在导出操盘策略：000001 平安银行", "成功完成导出操盘策略到文件。"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const char* file : {"new.opx", "old.opx"}) {
+            SCOPED_TRACE(file);
+            std::filesystem::remove(dir / "new.opx");
+            dir.WriteFile("old.opx", "earlier file");
+            stored[0].checked = 1;
+            stored[1].checked = c.checkedSecond;
+            std::vector<std::string> log;
+            EXPECT_EQ(opx::ExportStrategies(stored, (dir / file).string(),
+                                            [&log](const std::string& line) { log.push_back(line); }),
+                      c.written);
+            EXPECT_EQ(log, c.log);
+            if (c.written) {
+                auto read = opx::ReadFile((dir / file).string());
+                ASSERT_TRUE(read.has_value());
+                ASSERT_EQ(read->size(), 1u);
+                EXPECT_EQ((*read)[0].code, "000001");
+            } else {
+                EXPECT_FALSE(std::filesystem::exists(dir / "new.opx"));
+                EXPECT_EQ(dir.ReadFile("old.opx"), "earlier file");
+            }
+        }
+    }
 }
 
 }  // namespace

@@ -73,6 +73,15 @@ TEST_F(XmlLayerTest, OpenOfAMissingFileKeepsTheCurrentDocument) {
     EXPECT_TRUE(doc.IsOpen());
     EXPECT_EQ(doc.GetRoot()->GetChild("a", true)->GetValueInt(0), 1);
 
+    // A file one byte over the limit is refused as a missing one; at the
+    // limit it is read.
+    const std::string text = "<r><a>2</a></r>";
+    dir.WriteFile("small.xml", text);
+    EXPECT_FALSE(doc.Open((dir / "small.xml").string(), text.size() - 1));
+    EXPECT_EQ(doc.GetRoot()->GetChild("a", true)->GetValueInt(0), 1);
+    ASSERT_TRUE(doc.Open((dir / "small.xml").string(), text.size()));
+    EXPECT_EQ(doc.GetRoot()->GetChild("a", true)->GetValueInt(0), 2);
+
     dir.WriteFile("broken.opx", "<root><record>");
     EXPECT_FALSE(doc.Open((dir / "broken.opx").string()));
     EXPECT_FALSE(doc.IsOpen());

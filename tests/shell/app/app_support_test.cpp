@@ -2,11 +2,13 @@
 #include <signal.h>
 #include <sys/stat.h>
 
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <thread>
 
 #include "core/data/settings.h"
 #include "exchange/sync/exchange_state.h"
@@ -268,8 +270,26 @@ TEST(UpdateHandOver, NoBlockNoUpdaterAndAMissingUpdaterGoesUnnoticed) {
         EXPECT_TRUE(platform::ReadUpdateBlock(name));
     }
     EXPECT_FALSE(platform::ReadUpdateBlock(name));  // removed with the writer
+
+    // An updater that notes each start with the run named in its environment.
+    const fs::path started = dir / "started";
+    dir.WriteFile(app::kUpdaterProgram, "#!/bin/sh\necho \"$TW_HANDOVER_RUN\" >> '" + started.string() + "'\n");
+    fs::permissions(dir / app::kUpdaterProgram, fs::perms::owner_all);
+    ::setenv("TW_HANDOVER_RUN", "refused", 1);
     app::UpdateHandOver refused("/tw/not-a-block-name");
     EXPECT_FALSE(refused.Run(dir.path()));
+    // The same updater starts once a block is written; by the time that
+    // start has noted itself, a start of the refused run would have too.
+    ::setenv("TW_HANDOVER_RUN", "written", 1);
+    app::UpdateHandOver written(name);
+    EXPECT_TRUE(written.Run(dir.path()));
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!fs::exists(started) || dir.ReadFile("started").find("written") == std::string::npos) {
+        ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "the updater was never started";
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_EQ(dir.ReadFile("started"), "written\n");
+    ::unsetenv("TW_HANDOVER_RUN");
 }
 
 }  // namespace
