@@ -14,7 +14,6 @@
 #include "core/data/database.h"
 #include "core/data/run_parameters.h"
 #include "core/data/settings.h"
-#include "exchange/dialogs/startpage_dlg.h"
 #include "exchange/fetch/program_directory.h"
 #include "exchange/sync/worker_launcher.h"
 #include "platform/process_launch.h"
@@ -26,9 +25,10 @@
 #include "shell/app/startup_support.h"
 #include "shell/app/update_handover.h"
 #include "shell/common/qt_report_target.h"
+#include "shell/dialogs/startpage_dlg.h"
 #include "shell/frame/main_frame.h"
-#include "shell/view/tarnwick_view.h"
 #include "shell/popups/about_dlg.h"
+#include "shell/view/tarnwick_view.h"
 
 namespace {
 

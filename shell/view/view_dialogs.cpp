@@ -1,8 +1,8 @@
 #include "shell/view/view_dialogs.h"
 
-#include "core/wizard/wizard_launch.h"
-#include "exchange/dialogs/file_dialogs.h"
+#include "shell/dialogs/file_dialogs.h"
 #include "shell/popups/feedback_dlg.h"
+#include "shell/wizard/wizard_launch.h"
 
 namespace viewdialogs {
 

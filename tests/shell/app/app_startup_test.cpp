@@ -21,7 +21,6 @@
 
 #include "core/data/database.h"
 #include "core/data/program_data.h"
-#include "exchange/dialogs/startpage_dlg.h"
 #include "exchange/fetch/helper_library.h"
 #include "exchange/fetch/program_directory.h"
 #include "platform/fixed_addresses.h"
@@ -32,6 +31,7 @@
 #include "shell/app/single_instance.h"
 #include "shell/app/tarnwick_app.h"
 #include "shell/app/update_handover.h"
+#include "shell/dialogs/startpage_dlg.h"
 #include "shell/frame/main_frame.h"
 #include "tests/support/fake_data_server.h"
 #include "tests/support/temp_dir.h"
