@@ -1,8 +1,11 @@
 #include "shell/dialogs/check_list.h"
 
 #include <QHeaderView>
+#include <QPushButton>
 #include <QVariant>
 #include <algorithm>
+
+#include "shell/common/dialog_controls.h"
 
 namespace dialogs {
 
@@ -73,6 +76,22 @@ void TickAll(QTableWidget* list, bool ticked) {
 std::string CellText(const QTableWidget* list, int row, int column) {
     const QTableWidgetItem* item = list->item(row, column);
     return item != nullptr ? item->text().toStdString() : std::string();
+}
+
+void CheckListButtons::SetEnabled(bool enabled) const {
+    for (QPushButton* b : {selectAll, selectNone, start}) b->setEnabled(enabled);
+}
+
+CheckListButtons MakeCheckListButtons(QWidget* dialog, QTableWidget* list, const char* startText, QRect selectAll,
+                                      QRect selectNone, QRect start) {
+    CheckListButtons b;
+    b.selectAll = shell::Button(dialog, "IDC_1053", "全选", selectAll);
+    b.selectNone = shell::Button(dialog, "IDC_1027", "全不选", selectNone);
+    b.start = shell::Button(dialog, "IDOK", startText, start);
+    b.start->setDefault(true);
+    QObject::connect(b.selectAll, &QPushButton::clicked, list, [list] { TickAll(list, true); });
+    QObject::connect(b.selectNone, &QPushButton::clicked, list, [list] { TickAll(list, false); });
+    return b;
 }
 
 QString LogText(const std::string& log) {

@@ -7,14 +7,11 @@
 #include "exchange/dialogs/dialog_log.h"
 #include "platform/report_messages.h"
 #include "platform/user_message.h"
-#include "shell/common/dialog_controls.h"
 #include "shell/common/dialog_units.h"
 #include "shell/common/qt_report_target.h"
 #include "shell/dialogs/check_list.h"
 
 namespace {
-
-using shell::Button;
 
 constexpr char kNotice[] =
     "注意：\r\n在发现本地数据有误的情况下执行日线数据清理操作。清理后所选择股票的最近几个交易日的本地日线数据将被删除。"
@@ -38,13 +35,9 @@ CDataCleanDlg::CDataCleanDlg(QWidget* parent) : QDialog(parent) {
     logEdit_->setObjectName("IDC_1052");
     logEdit_->setReadOnly(true);
     logEdit_->setGeometry(shell::DluRect(7, 130, 161, 64));
-    all_ = Button(this, "IDC_1053", "全选", shell::DluRect(7, 201, 40, 14));
-    none_ = Button(this, "IDC_1027", "全不选", shell::DluRect(51, 201, 40, 14));
-    ok_ = Button(this, "IDOK", "开始清理", shell::DluRect(118, 201, 50, 14));
-    ok_->setDefault(true);
-    connect(all_, &QPushButton::clicked, this, [this] { dialogs::TickAll(list_, true); });
-    connect(none_, &QPushButton::clicked, this, [this] { dialogs::TickAll(list_, false); });
-    connect(ok_, &QPushButton::clicked, this, &CDataCleanDlg::OnStartClean);
+    buttons_ = dialogs::MakeCheckListButtons(this, list_, "开始清理", shell::DluRect(7, 201, 40, 14),
+                                             shell::DluRect(51, 201, 40, 14), shell::DluRect(118, 201, 50, 14));
+    connect(buttons_.start, &QPushButton::clicked, this, &CDataCleanDlg::OnStartClean);
     target_ = shell::QtReportTarget::Create(this, [this](unsigned message, platform::WParam w, platform::LParam l) {
         if (message == platform::WM_CLEAN_PROGRESS) OnCleanProgress(w, l);
     });
@@ -101,6 +94,4 @@ void CDataCleanDlg::reject() {
     QDialog::reject();
 }
 
-void CDataCleanDlg::EnableButtons(bool enabled) {
-    for (QPushButton* b : {all_, none_, ok_}) b->setEnabled(enabled);
-}
+void CDataCleanDlg::EnableButtons(bool enabled) { buttons_.SetEnabled(enabled); }

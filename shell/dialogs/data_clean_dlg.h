@@ -7,9 +7,9 @@
 #include <string>
 
 #include "platform/report_channel.h"
+#include "shell/dialogs/check_list.h"
 
 class QPlainTextEdit;
-class QPushButton;
 class QTableWidget;
 namespace shell {
 class QtReportTarget;
@@ -37,8 +37,6 @@ private:
     QTableWidget* list_ = nullptr;  // 1051
     std::string log_;
     QPlainTextEdit* logEdit_ = nullptr;  // 1052
-    QPushButton* all_ = nullptr;
-    QPushButton* none_ = nullptr;
-    QPushButton* ok_ = nullptr;
+    dialogs::CheckListButtons buttons_;
     std::shared_ptr<shell::QtReportTarget> target_;
 };

@@ -6,14 +6,11 @@
 #include "exchange/dialogs/stock_pool.h"
 #include "platform/c_numbers.h"
 #include "platform/report_messages.h"
-#include "shell/common/dialog_controls.h"
 #include "shell/common/dialog_units.h"
 #include "shell/common/qt_report_target.h"
 #include "shell/dialogs/check_list.h"
 
 namespace {
-
-using shell::Button;
 
 constexpr char kLoading[] = "正在从服务器获取量化选股模型票池数据...";
 constexpr char kLoaded[] = "成功地从服务器获取到量化选股模型票池数据";
@@ -42,12 +39,9 @@ CPoolPickDlg::CPoolPickDlg(QWidget* parent) : QDialog(parent), block_(std::make_
     status_ = new QLabel(this);
     status_->setObjectName("IDC_1059");
     status_->setGeometry(shell::DluRect(7, 133, 170, 10));
-    auto* all = Button(this, "IDC_1053", "全选", shell::DluRect(181, 131, 45, 14));
-    auto* none = Button(this, "IDC_1027", "全不选", shell::DluRect(229, 131, 45, 14));
-    ok_ = Button(this, "IDOK", "设为自选股", shell::DluRect(277, 131, 56, 14));
-    ok_->setDefault(true);
-    connect(all, &QPushButton::clicked, this, [this] { dialogs::TickAll(list_, true); });
-    connect(none, &QPushButton::clicked, this, [this] { dialogs::TickAll(list_, false); });
+    ok_ = dialogs::MakeCheckListButtons(this, list_, "设为自选股", shell::DluRect(181, 131, 45, 14),
+                                        shell::DluRect(229, 131, 45, 14), shell::DluRect(277, 131, 56, 14))
+              .start;
     connect(ok_, &QPushButton::clicked, this, &CPoolPickDlg::OnSetFavourites);
     target_ = shell::QtReportTarget::Create(this, [this](unsigned message, platform::WParam w, platform::LParam) {
         if (message == platform::WM_POOL_LOADED) OnPoolLoaded(w);

@@ -31,12 +31,12 @@ StrategyFileControls MakeStrategyFileControls(QDialog* dialog, const char* start
     c.log->setObjectName("IDC_1052");
     c.log->setReadOnly(true);
     c.log->setGeometry(shell::DluRect(7, 140, 226, 64));
-    c.selectAll = Button(dialog, "IDC_1053", "全选", shell::DluRect(7, 211, 45, 14));
-    c.selectNone = Button(dialog, "IDC_1027", "全不选", shell::DluRect(56, 211, 45, 14));
-    c.start = Button(dialog, "IDOK", startText, shell::DluRect(175, 211, 58, 14));
-    c.start->setDefault(true);
-    QObject::connect(c.selectAll, &QPushButton::clicked, c.list, [list = c.list] { TickAll(list, true); });
-    QObject::connect(c.selectNone, &QPushButton::clicked, c.list, [list = c.list] { TickAll(list, false); });
+    const CheckListButtons buttons =
+        MakeCheckListButtons(dialog, c.list, startText, shell::DluRect(7, 211, 45, 14), shell::DluRect(56, 211, 45, 14),
+                             shell::DluRect(175, 211, 58, 14));
+    c.selectAll = buttons.selectAll;
+    c.selectNone = buttons.selectNone;
+    c.start = buttons.start;
     return c;
 }
 

@@ -22,7 +22,13 @@ constexpr int kBar = kScrollBarThickness;
 
 }  // namespace
 
-HomeScrollbarBase::HomeScrollbarBase(QWidget* parent, CHomeListCtrl* list) : QWidget(parent), list_(list) {
+HomeScrollbarBase::HomeScrollbarBase(QWidget* parent, CHomeListCtrl* list, Qt::Orientation orientation, Bitmaps bitmaps,
+                                     bool releaseNeedsPress)
+    : QWidget(parent),
+      list_(list),
+      orientation_(orientation),
+      bitmaps_(bitmaps),
+      releaseNeedsPress_(releaseNeedsPress) {
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
@@ -30,6 +36,51 @@ QPixmap HomeScrollbarBase::Bitmap(int id) {
     static std::once_flag once;
     std::call_once(once, RegisterHomeListResources);
     return QPixmap(QStringLiteral(":/home_list/%1.png").arg(id));
+}
+
+QScrollBar* HomeScrollbarBase::Bar() const {
+    return orientation_ == Qt::Vertical ? list_->verticalScrollBar() : list_->horizontalScrollBar();
+}
+
+int HomeScrollbarBase::Length() const { return orientation_ == Qt::Vertical ? height() : width(); }
+
+int HomeScrollbarBase::Along(QPoint point) const { return orientation_ == Qt::Vertical ? point.y() : point.x(); }
+
+int HomeScrollbarBase::Across(QPoint point) const { return orientation_ == Qt::Vertical ? point.x() : point.y(); }
+
+QPoint HomeScrollbarBase::At(int along) const {
+    return orientation_ == Qt::Vertical ? QPoint(0, along) : QPoint(along, 0);
+}
+
+QRect HomeScrollbarBase::Span(int start, int length) const {
+    return orientation_ == Qt::Vertical ? QRect(0, start, kBar, length) : QRect(start, 0, length, kBar);
+}
+
+void HomeScrollbarBase::UpdateThumb() {
+    const int length = Length();
+    if (!thumbHeld_) thumb_ = ::ThumbStart(length, Bar()->maximum(), Bar()->value());
+    thumb_ = LimitThumb(thumb_, length);
+    update();
+}
+
+void HomeScrollbarBase::paintEvent(QPaintEvent*) {
+    const int length = Length();
+    QPainter p(this);
+    p.fillRect(rect(), Qt::black);
+    p.drawPixmap(At(0), Bitmap(bitmaps_.startArrow));
+    p.drawPixmap(Span(kArrowLength, length - kArrowLength), Bitmap(bitmaps_.track));
+    p.drawPixmap(At(length - kArrowLength), Bitmap(bitmaps_.endArrow));
+    // No thumb when the list cannot scroll this way.
+    if (Bar()->maximum() != 0) p.drawPixmap(Span(thumb_, kThumbLength), Bitmap(bitmaps_.thumb));
+}
+
+void HomeScrollbarBase::Step(int action) {
+    Bar()->triggerAction(static_cast<QAbstractSlider::SliderAction>(action));
+    UpdateThumb();
+}
+
+void HomeScrollbarBase::LineStep(int direction) {
+    Step(direction > 0 ? QAbstractSlider::SliderSingleStepAdd : QAbstractSlider::SliderSingleStepSub);
 }
 
 void HomeScrollbarBase::StartDelay() { delay_.start(kDelayMs, this); }
@@ -53,164 +104,62 @@ void HomeScrollbarBase::timerEvent(QTimerEvent* event) {
     }
 }
 
-// Vertical bar.
-
-CHomeVerticleScrollbar::CHomeVerticleScrollbar(QWidget* parent, CHomeListCtrl* list) : HomeScrollbarBase(parent, list) {
-    setObjectName(QStringLiteral("HomeVerticalScrollbar"));
-}
-
-QScrollBar* CHomeVerticleScrollbar::Bar() const { return list_->verticalScrollBar(); }
-
-void CHomeVerticleScrollbar::UpdateThumb() {
-    const int h = height();
-    if (!thumbHeld_) thumb_ = ::ThumbStart(h, Bar()->maximum(), Bar()->value());
-    thumb_ = LimitThumb(thumb_, h);
-    update();
-}
-
-void CHomeVerticleScrollbar::paintEvent(QPaintEvent*) {
-    const int h = height();
-    QPainter p(this);
-    p.fillRect(rect(), Qt::black);
-    p.drawPixmap(0, 0, Bitmap(187));
-    p.drawPixmap(QRect(0, kArrowLength, kBar, h - kArrowLength), Bitmap(189));
-    p.drawPixmap(0, h - kArrowLength, Bitmap(188));
-    // No thumb when the list cannot scroll this way.
-    if (Bar()->maximum() != 0) p.drawPixmap(QRect(0, thumb_, kBar, kThumbLength), Bitmap(190));
-}
-
-void CHomeVerticleScrollbar::Step(int action) {
-    Bar()->triggerAction(static_cast<QAbstractSlider::SliderAction>(action));
-    UpdateThumb();
-}
-
-void CHomeVerticleScrollbar::LineStep(int direction) {
-    Step(direction > 0 ? QAbstractSlider::SliderSingleStepAdd : QAbstractSlider::SliderSingleStepSub);
-}
-
-void CHomeVerticleScrollbar::mousePressEvent(QMouseEvent* event) {
+void HomeScrollbarBase::mousePressEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton) return;
     const QPoint pt = event->position().toPoint();
-    const int h = height();
-    if (pt.x() >= 0 && pt.x() <= kBar && pt.y() >= thumb_ && pt.y() <= thumb_ + kThumbLength) {
+    const int along = Along(pt);
+    const int length = Length();
+    if (Across(pt) >= 0 && Across(pt) <= kBar && along >= thumb_ && along <= thumb_ + kThumbLength) {
         thumbHeld_ = true;
-    } else if (pt.y() >= h - kArrowLength) {
+    } else if (along >= length - kArrowLength) {
         endArrow_ = true;
         StartDelay();
-    } else if (pt.y() < kArrowLength) {
+    } else if (along < kArrowLength) {
         startArrow_ = true;
         StartDelay();
     }
 }
 
-void CHomeVerticleScrollbar::mouseReleaseEvent(QMouseEvent* event) {
+void HomeScrollbarBase::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton) return;
     const QPoint pt = event->position().toPoint();
-    const int h = height();
-    const bool held = thumbHeld_;
-    thumbHeld_ = false;
-    UpdateThumb();
-    StopTimers();
-    const bool inside = rect().contains(pt);
-    if (inside && pt.y() < kArrowLength) {
-        if (startArrow_) LineStep(-1);
-    } else if (inside && pt.y() >= h - kArrowLength) {
-        if (endArrow_) LineStep(+1);
-    } else if (inside && pt.y() >= thumb_ && pt.y() < thumb_ + kThumbLength) {
-        // on the thumb: nothing
-    } else if (inside && !held) {
-        Step(pt.y() <= thumb_ ? QAbstractSlider::SliderPageStepSub : QAbstractSlider::SliderPageStepAdd);
-    }
-    startArrow_ = endArrow_ = false;
-}
-
-void CHomeVerticleScrollbar::mouseMoveEvent(QMouseEvent* event) {
-    if (!thumbHeld_) return;
-    const int h = height();
-    thumb_ = event->position().toPoint().y() - kThumbLength / 2;
-    Bar()->setValue(PositionForThumb(h, Bar()->maximum(), thumb_));
-    thumb_ = LimitThumb(thumb_, h);
-    update();
-}
-
-// Horizontal bar.
-
-CHomeHorizontalScrollbar::CHomeHorizontalScrollbar(QWidget* parent, CHomeListCtrl* list)
-    : HomeScrollbarBase(parent, list) {
-    setObjectName(QStringLiteral("HomeHorizontalScrollbar"));
-}
-
-QScrollBar* CHomeHorizontalScrollbar::Bar() const { return list_->horizontalScrollBar(); }
-
-void CHomeHorizontalScrollbar::UpdateThumb() {
-    const int w = width();
-    if (!thumbHeld_) thumb_ = ::ThumbStart(w, Bar()->maximum(), Bar()->value());
-    thumb_ = LimitThumb(thumb_, w);
-    update();
-}
-
-void CHomeHorizontalScrollbar::paintEvent(QPaintEvent*) {
-    const int w = width();
-    QPainter p(this);
-    p.fillRect(rect(), Qt::black);
-    p.drawPixmap(0, 0, Bitmap(192));
-    p.drawPixmap(QRect(kArrowLength, 0, w - kArrowLength, kBar), Bitmap(194));
-    p.drawPixmap(w - kArrowLength, 0, Bitmap(193));
-    if (Bar()->maximum() != 0) p.drawPixmap(QRect(thumb_, 0, kThumbLength, kBar), Bitmap(191));
-}
-
-void CHomeHorizontalScrollbar::Step(int action) {
-    Bar()->triggerAction(static_cast<QAbstractSlider::SliderAction>(action));
-    UpdateThumb();
-}
-
-void CHomeHorizontalScrollbar::LineStep(int direction) {
-    Step(direction > 0 ? QAbstractSlider::SliderSingleStepAdd : QAbstractSlider::SliderSingleStepSub);
-}
-
-void CHomeHorizontalScrollbar::mousePressEvent(QMouseEvent* event) {
-    if (event->button() != Qt::LeftButton) return;
-    const QPoint pt = event->position().toPoint();
-    const int w = width();
-    if (pt.y() >= 0 && pt.y() <= kBar && pt.x() >= thumb_ && pt.x() <= thumb_ + kThumbLength) {
-        thumbHeld_ = true;
-    } else if (pt.x() >= w - kArrowLength) {
-        endArrow_ = true;
-        StartDelay();
-    } else if (pt.x() < kArrowLength) {
-        startArrow_ = true;
-        StartDelay();
-    }
-}
-
-void CHomeHorizontalScrollbar::mouseReleaseEvent(QMouseEvent* event) {
-    if (event->button() != Qt::LeftButton) return;
-    const QPoint pt = event->position().toPoint();
-    const int w = width();
+    const int along = Along(pt);
+    const int length = Length();
     const bool held = thumbHeld_;
     thumbHeld_ = false;
     dragging_ = false;
     UpdateThumb();
     StopTimers();
     const bool inside = rect().contains(pt);
-    if (inside && pt.x() < kArrowLength) {
-        LineStep(-1);
-    } else if (inside && pt.x() >= w - kArrowLength) {
-        LineStep(+1);
-    } else if (inside && pt.x() >= thumb_ && pt.x() < thumb_ + kThumbLength) {
+    if (inside && along < kArrowLength) {
+        if (startArrow_ || !releaseNeedsPress_) LineStep(-1);
+    } else if (inside && along >= length - kArrowLength) {
+        if (endArrow_ || !releaseNeedsPress_) LineStep(+1);
+    } else if (inside && along >= thumb_ && along < thumb_ + kThumbLength) {
         // on the thumb: nothing
     } else if (inside && !held) {
-        Step(pt.x() <= thumb_ ? QAbstractSlider::SliderPageStepSub : QAbstractSlider::SliderPageStepAdd);
+        Step(along <= thumb_ ? QAbstractSlider::SliderPageStepSub : QAbstractSlider::SliderPageStepAdd);
     }
     startArrow_ = endArrow_ = false;
 }
 
-void CHomeHorizontalScrollbar::mouseMoveEvent(QMouseEvent* event) {
+void HomeScrollbarBase::mouseMoveEvent(QMouseEvent* event) {
     if (!thumbHeld_) return;
     dragging_ = true;
-    const int w = width();
-    thumb_ = event->position().toPoint().x() - kThumbLength / 2;
-    Bar()->setValue(PositionForThumb(w, Bar()->maximum(), thumb_));
-    thumb_ = LimitThumb(thumb_, w);
+    const int length = Length();
+    thumb_ = Along(event->position().toPoint()) - kThumbLength / 2;
+    Bar()->setValue(PositionForThumb(length, Bar()->maximum(), thumb_));
+    thumb_ = LimitThumb(thumb_, length);
     update();
+}
+
+CHomeVerticleScrollbar::CHomeVerticleScrollbar(QWidget* parent, CHomeListCtrl* list)
+    : HomeScrollbarBase(parent, list, Qt::Vertical, {187, 188, 189, 190}, true) {
+    setObjectName(QStringLiteral("HomeVerticalScrollbar"));
+}
+
+// The horizontal bar steps on any release over an arrow.
+CHomeHorizontalScrollbar::CHomeHorizontalScrollbar(QWidget* parent, CHomeListCtrl* list)
+    : HomeScrollbarBase(parent, list, Qt::Horizontal, {192, 193, 194, 191}, false) {
+    setObjectName(QStringLiteral("HomeHorizontalScrollbar"));
 }

@@ -276,6 +276,51 @@ TEST_F(FileDialogsTest, PoolDialogListsThePoolAndAddsTheTickedStocks) {
     Screenshot(dialog, "pool_pick_dlg");
 }
 
+// The four check-list dialogs share the buttons under their list: tick
+// all, tick none and the default button.
+TEST_F(FileDialogsTest, CheckListButtonsTickEveryRowOrNone) {
+    StoreStrategy("SS", "600000", 20231229);
+    StoreStrategy("SZ", "000001", 20231228);
+    testsupport::AddDailyBars("SS", "600000", "20240102 10 10 10 10 1\n");
+    testsupport::AddDailyBars("SZ", "000001", "20240102 20 20 20 20 1\n");
+    std::filesystem::path file = dir / "plan.opx";
+    COpExportDlg exporter;
+    exporter.show();
+    exporter.UsePath(file.string());
+    Press(exporter, "IDC_1053");
+    Press(exporter, "IDOK");
+    ASSERT_EQ(TopLogLine(exporter), "成功完成导出操盘策略到文件。");
+    COpImportDlg importer;
+    importer.show();
+    importer.UsePath(file.string());
+    CDataCleanDlg cleaner;
+    cleaner.show();
+    CPoolPickDlg pool;
+    pool.SetPoolKind("vpool");
+    pool.show();
+    ASSERT_TRUE(EventuallyTrue([&] { return Find<QTableWidget>(pool, "IDC_1051")->rowCount() == 2; }));
+
+    for (QDialog* dialog : std::initializer_list<QDialog*>{&exporter, &importer, &cleaner, &pool}) {
+        SCOPED_TRACE(dialog->objectName().toStdString());
+        auto ticks = [&] {
+            std::string boxes;
+            for (const auto& row : ListRows(*dialog)) boxes += row.substr(0, 1);
+            return boxes;
+        };
+        ASSERT_EQ(ListRows(*dialog).size(), 2u);
+        Tick(*dialog, 1);
+        Press(*dialog, "IDC_1027");
+        EXPECT_EQ(ticks(), "--");
+        Press(*dialog, "IDC_1053");
+        EXPECT_EQ(ticks(), "xx");
+        Press(*dialog, "IDC_1027");
+        EXPECT_EQ(ticks(), "--");
+        EXPECT_TRUE(Find<QPushButton>(*dialog, "IDOK")->isDefault());
+        EXPECT_FALSE(Find<QPushButton>(*dialog, "IDC_1053")->autoDefault());
+        EXPECT_FALSE(Find<QPushButton>(*dialog, "IDC_1027")->autoDefault());
+    }
+}
+
 TEST_F(FileDialogsTest, PoolDialogWithoutAnswerOrCaption) {
     testsupport::ScriptedAnswer noCaption;
     noCaption.rawBody = "<pools><pool><code>600000</code></pool></pools>";

@@ -18,6 +18,7 @@
 #include "shell/view/command_rules.h"
 #include "shell/view/home_list_ctrl.h"
 #include "shell/view/home_scrollbars.h"
+#include "shell/view/view_geometry.h"
 #include "tests/shell/view/view_fixture.h"
 #include "tests/support/fixture_db.h"
 
@@ -33,6 +34,15 @@ std::string Shown() {
 int Bars() {
     std::lock_guard<std::recursive_mutex> lock(g_SeriesLock);
     return static_cast<int>(g_DataCenter.Dates().size());
+}
+
+// Forty more favourites: more rows than the home list shows.
+void AddFavouritesToScroll() {
+    for (int i = 0; i < 40; ++i) {
+        const std::string code = std::to_string(601000 + i);
+        testsupport::AddStockCodes("SS " + code + " 股票" + std::to_string(i) + " GP 1\n");
+        viewtest::AddFavouriteRow("SS", code);
+    }
 }
 
 TEST_F(ViewTest, StartsOnTheHomeListWithTheIndexLoadedBehindIt) {
@@ -312,11 +322,7 @@ TEST_F(ViewTest, SeriesChangedBeforeACrosshairPaintReachTheWholeWindow) {
 }
 
 TEST_F(ViewTest, ScrollBarArrowStepsOnReleaseAndRepeatsWhenHeld) {
-    for (int i = 0; i < 40; ++i) {
-        const std::string code = std::to_string(601000 + i);
-        testsupport::AddStockCodes("SS " + code + " 股票" + std::to_string(i) + " GP 1\n");
-        viewtest::AddFavouriteRow("SS", code);
-    }
+    AddFavouritesToScroll();
     StartView();
     CHomeVerticleScrollbar* bar = view->HomeList()->VerticalBar();
     QScrollBar* scroll = view->HomeList()->verticalScrollBar();
@@ -349,6 +355,64 @@ TEST_F(ViewTest, ScrollBarArrowStepsOnReleaseAndRepeatsWhenHeld) {
     EXPECT_EQ(across->ThumbStart(), 18);
     const QImage picture = across->grab().toImage();
     EXPECT_NE(picture.pixelColor(40, 8), QColor(64, 64, 64));  // the thumb's face colour
+}
+
+// Both bars share their mouse rules but for one: a release over an arrow
+// steps the vertical bar only when the press was on that arrow, the
+// horizontal bar always.
+TEST_F(ViewTest, ScrollBarsStepPageAndDragAlongTheirDirection) {
+    AddFavouritesToScroll();
+    StartView();
+    view->resize(500, 600);
+    CHomeListCtrl* list = view->HomeList();
+    struct Case {
+        const char* name;
+        HomeScrollbarBase* bar;
+        QScrollBar* scroll;
+        bool vertical;
+        bool releaseAloneSteps;
+    };
+    const Case cases[] = {
+        // name          bar                  scroll                          vertical  release alone steps
+        {"vertical", list->VerticalBar(), list->verticalScrollBar(), true, false},
+        {"horizontal", list->HorizontalBar(), list->horizontalScrollBar(), false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_GT(c.scroll->maximum(), 0);
+        const int length = c.vertical ? c.bar->height() : c.bar->width();
+        ASSERT_GT(length, 120);
+        auto at = [&](int along) { return c.vertical ? QPoint(8, along) : QPoint(along, 8); };
+        auto reset = [&] {
+            c.scroll->setValue(0);
+            c.bar->UpdateThumb();
+        };
+        const QPoint endArrow = at(length - 5);
+        const QPoint track = at(length - 30);
+
+        reset();
+        QTest::mouseClick(c.bar, Qt::LeftButton, {}, endArrow);
+        EXPECT_EQ(c.scroll->value(), std::min(c.scroll->singleStep(), c.scroll->maximum()));
+
+        reset();
+        QTest::mousePress(c.bar, Qt::LeftButton, {}, track);
+        QTest::mouseRelease(c.bar, Qt::LeftButton, {}, endArrow);
+        EXPECT_EQ(c.scroll->value(), c.releaseAloneSteps ? std::min(c.scroll->singleStep(), c.scroll->maximum()) : 0);
+
+        reset();
+        QTest::mouseClick(c.bar, Qt::LeftButton, {}, track);
+        EXPECT_EQ(c.scroll->value(), std::min(c.scroll->pageStep(), c.scroll->maximum()));
+
+        reset();
+        const int dragTo = length / 2;
+        QTest::mousePress(c.bar, Qt::LeftButton, {}, at(30));
+        QTest::mouseMove(c.bar, at(dragTo));
+        EXPECT_EQ(c.scroll->value(), PositionForThumb(length, c.scroll->maximum(), dragTo - 20));
+        EXPECT_EQ(c.bar->ThumbStart(), dragTo - 20);
+        const int dragged = c.scroll->value();
+        QTest::mouseRelease(c.bar, Qt::LeftButton, {}, at(dragTo));
+        EXPECT_EQ(c.scroll->value(), dragged);  // released on the thumb
+    }
 }
 
 TEST_F(ViewTest, SignalWindowShowsTheStockAndItsStoredSignal) {
