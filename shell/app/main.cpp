@@ -17,8 +17,9 @@
 
 int main(int argc, char** argv) {
     app::StartupTimer::Mark("main");
-    // The browser popup shares OpenGL contexts; Qt needs this before the
-    // application object exists.
+    // The browser popup, whose module loads with the first page shown,
+    // shares OpenGL contexts; Qt needs this before the application object
+    // exists.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication application(argc, argv);
     application.setWindowIcon(QIcon(":/icon/tarnwick.png"));
