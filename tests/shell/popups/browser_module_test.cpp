@@ -3,12 +3,10 @@
 // engine, and no popup is made when it cannot be loaded.
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <QDialog>
 #include <QPointer>
 #include <QTest>
 #include <QWidget>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -85,13 +83,6 @@ TEST_F(BrowserModuleTest, LoadsTheWebEngineWithTheFirstPage) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    // As the program starts: no web engine yet. The embedded browser runs
-    // without its sandbox here only: tests run as root.
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    setenv("QTWEBENGINE_DISABLE_SANDBOX", "1", 1);
-    setenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu --no-sandbox --disable-background-networking", 1);
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    QApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    // As the program starts: no web engine yet.
+    return testsupport::RunBrowserTests(argc, argv);
 }

@@ -1,8 +1,12 @@
-// What the browser popup's tests serve and wait for.
+// What the browser popup's tests serve and wait for, and their main().
 #pragma once
 
+#include <gtest/gtest.h>
+
+#include <QApplication>
 #include <QTest>
 #include <QWidget>
+#include <cstdlib>
 #include <string>
 
 #include "tests/support/http_test_server.h"
@@ -20,6 +24,19 @@ inline HttpResponse TitledPage(const std::string& title) {
 // QTRY macros report a time-out to QTest only, never to the test.
 inline bool CaptionBecomes(const QWidget* window, const std::string& caption, int milliseconds) {
     return QTest::qWaitFor([&] { return window->windowTitle() == QString::fromStdString(caption); }, milliseconds);
+}
+
+// Runs the tests offscreen in an application made as the program makes its
+// own. The embedded browser runs without its sandbox here only: tests run as
+// root.
+inline int RunBrowserTests(int argc, char** argv) {
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    setenv("QTWEBENGINE_DISABLE_SANDBOX", "1", 1);
+    setenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu --no-sandbox --disable-background-networking", 1);
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
 }
 
 }  // namespace testsupport

@@ -3,11 +3,9 @@
 
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <QSignalSpy>
 #include <QTest>
 #include <QWebEngineView>
-#include <cstdlib>
 #include <string>
 
 #include "tests/shell/popups/browser_test_pages.h"
@@ -72,13 +70,4 @@ TEST(HtmlViewDlgTest, GoesToAddressesWithEncodedBlanks) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    // The embedded browser runs without its sandbox here only: tests run as root.
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    setenv("QTWEBENGINE_DISABLE_SANDBOX", "1", 1);
-    setenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu --no-sandbox --disable-background-networking", 1);
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    QApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}
+int main(int argc, char** argv) { return testsupport::RunBrowserTests(argc, argv); }
