@@ -5,9 +5,11 @@
 // are medians over the runs, split into process start, database open,
 // settings and helper library, the start page (its fixed one-second start,
 // the server check and the code update with their round trips), frame
-// creation and first paint. Goal: the program's own share, everything but
-// the one-second start and the two round trips, under 300 ms. The check:
-// every run reaches the first paint. A smoke run (--smoke) starts once.
+// creation and first paint. Goals: process start to main() under 40 ms (the
+// web engine's libraries come later, with the browser module) and the
+// program's own share, everything but the one-second start and the two round
+// trips, under 120 ms. The check: every run reaches the first paint. A smoke
+// run (--smoke) starts once.
 #include <curl/curl.h>
 #include <fcntl.h>
 #include <spawn.h>
@@ -216,8 +218,10 @@ int main(int argc, char** argv) {
 
     std::printf("start-up against the sample server on loopback, %d favourites up to date, median of %d runs\n",
                 kFavourites, runs);
+    std::printf("  %-52s %8.1f ms (goal: under 40 ms)\n", "process start to main",
+                Median(splits["process start to main"]));
     for (const char* name :
-         {"process start to main", "database open", "settings, run parameters, helper library",
+         {"database open", "settings, run parameters, helper library",
           "start page: fixed one-second start + server check", "start page: code update, nothing to download",
           "start page closed to frame created", "frame created to first paint", "total"})
         std::printf("  %-52s %8.1f ms\n", name, Median(splits[name]));
@@ -227,6 +231,6 @@ int main(int argc, char** argv) {
     for (int run = 0; run < runs; ++run)
         own.push_back(splits["total"][run] - splits["start page: fixed one-second start + server check"][run] -
                       splits["start page: code update, nothing to download"][run]);
-    std::printf("  %-52s %8.1f ms (goal: under 300 ms)\n", "program's own share", Median(own));
+    std::printf("  %-52s %8.1f ms (goal: under 120 ms)\n", "program's own share", Median(own));
     return 0;
 }

@@ -20,8 +20,9 @@ int main(int argc, char** argv) {
     // Before the browser engine can start: our crash reporter keeps the
     // fault signals.
     app::KeepFaultHandlersFromBrowser();
-    // The browser popup shares OpenGL contexts; Qt needs this before the
-    // application object exists.
+    // The browser popup, whose module loads with the first page shown,
+    // shares OpenGL contexts; Qt needs this before the application object
+    // exists.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication application(argc, argv);
     application.setWindowIcon(QIcon(":/icon/tarnwick.png"));

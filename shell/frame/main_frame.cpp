@@ -24,7 +24,7 @@
 #include "shell/frame/frame_pictures.h"
 #include "shell/frame/frame_texts.h"
 #include "shell/frame/x11_hot_key.h"
-#include "shell/popups/html_view_dlg.h"
+#include "shell/popups/browser_loader.h"
 
 namespace {
 
@@ -363,7 +363,9 @@ QAction* CMainFrame::CommandAction(int commandId) {
     return it == actions_.end() ? nullptr : it->second;
 }
 
-void CMainFrame::ShowHtmlPopup(const std::string& url) { ShowPageInPopup(this, htmlPopup_, url); }
+void CMainFrame::ShowHtmlPopup(const std::string& url) {
+    if (!ShowPageInPopup(this, htmlPopup_, url)) frame::Openers().openWebPage(url);
+}
 
 void CMainFrame::ShowNewsTitle(const std::string& title) {
     // Server text: shown as it is, so '&' is doubled (no mnemonic) and a title

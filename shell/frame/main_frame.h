@@ -14,12 +14,12 @@
 #include "shell/frame/boss_key_plan.h"
 #include "shell/frame/news_ticker.h"
 
+class QDialog;
 class QLabel;
 class QTabBar;
 class QTimer;
 class QToolBar;
 class QToolButton;
-class CHtmlViewDlg;
 class X11HotKey;
 
 class CMainFrame : public QMainWindow, public shell::FrameHooks {
@@ -54,7 +54,8 @@ public:
     // The band's menu: the toolbar's own entry and a check per button.
     QMenu* createPopupMenu() override;
 
-    // Opens a page in the browser popup.
+    // Opens a page in the browser popup, or in the default browser when no
+    // popup can show it.
     virtual void ShowHtmlPopup(const std::string& url);
 
     void OnNewsTimer();
@@ -102,5 +103,5 @@ private:
     frame::NewsTicker ticker_;
     frame::BossKeyPlan bossKey_;
     std::unique_ptr<X11HotKey> hotKey_;
-    CHtmlViewDlg* htmlPopup_ = nullptr;  // the last page shown; a child of the frame
+    QDialog* htmlPopup_ = nullptr;  // the last page shown; a child of the frame
 };

@@ -1,17 +1,14 @@
 #include "shell/popups/html_view_dlg.h"
 
-#include <unistd.h>
-
 #include <QVBoxLayout>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
 #include <QWebEngineSettings>
 #include <QWebEngineView>
-#include <cstdlib>
-#include <cstring>
 
 #include "platform/process_launch.h"
 #include "shell/common/dialog_units.h"
+#include "shell/popups/browser_sandbox.h"
 #include "shell/popups/popup_texts.h"
 
 namespace {
@@ -23,20 +20,14 @@ public:
 
 protected:
     bool acceptNavigationRequest(const QUrl& url, NavigationType, bool) override {
-        return platform::IsOpenableWebAddress(url.toString().toStdString());
+        // The encoded form: the decoded one turns "%20" into a blank, which
+        // no web address may hold.
+        return platform::IsOpenableWebAddress(url.toEncoded().toStdString());
     }
     QWebEnginePage* createWindow(WebWindowType) override { return nullptr; }
 };
 
 }  // namespace
-
-bool EmbeddedBrowserCanStart() {
-    if (geteuid() != 0) return true;
-    const char* disabled = std::getenv("QTWEBENGINE_DISABLE_SANDBOX");
-    if (disabled != nullptr && std::strcmp(disabled, "1") == 0) return true;
-    const char* flags = std::getenv("QTWEBENGINE_CHROMIUM_FLAGS");
-    return flags != nullptr && std::strstr(flags, "--no-sandbox") != nullptr;
-}
 
 CHtmlViewDlg::CHtmlViewDlg(QWidget* parent) : QDialog(parent) {
     setObjectName("IDD_240");
@@ -79,15 +70,4 @@ bool CHtmlViewDlg::Create() {
     connect(page, &QWebEnginePage::renderProcessTerminated, this, [this] { hide(); });
     browser_->load(QUrl(QString::fromStdString(url_)));
     return true;
-}
-
-void ShowPageInPopup(QWidget* frame, CHtmlViewDlg*& popup, const std::string& url) {
-    delete popup;  // the next page replaces the previous popup
-    popup = new CHtmlViewDlg(frame);
-    popup->SetUrl(url);
-    if (!popup->Create()) {
-        delete popup;
-        popup = nullptr;
-        platform::OpenWebAddress(url);
-    }
 }

@@ -1,7 +1,8 @@
 // The browser popup: one web page in an embedded browser. It stays hidden
 // until the page has loaded and carries the page's title in its caption.
 // It goes only to http and https addresses, opens no further windows, and
-// keeps nothing of the visit (an off-the-record profile).
+// keeps nothing of the visit (an off-the-record profile). It is built into
+// the browser module (browser_module.h), never into the program itself.
 #pragma once
 
 #include <QDialog>
@@ -26,11 +27,3 @@ private:
     std::string url_;
     QWebEngineView* browser_ = nullptr;
 };
-
-// False where the embedded browser cannot start: as root with its sandbox
-// on, which the browser refuses.
-bool EmbeddedBrowserCanStart();
-
-// The frame's way to show a page: in a new popup that replaces the previous
-// one, or in the default browser when no popup can show it.
-void ShowPageInPopup(QWidget* frame, CHtmlViewDlg*& popup, const std::string& url);

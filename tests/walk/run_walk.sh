@@ -43,6 +43,9 @@ sqlite3 "$data/thedb.db3" "UPDATE APPSET SET SETS = '10' WHERE ITEM = 'EVOLUTE_S
 export TARNWICK_WALK_ARTEFACTS=$artefacts
 # No desktop theme: the program's own widgets, file dialogs included.
 export QT_QPA_PLATFORM=xcb QT_QPA_PLATFORMTHEME=
+# The browser popup's engine refuses to run as root with its sandbox on;
+# walks run as root here.
+[ "$(id -u)" -ne 0 ] || export QTWEBENGINE_DISABLE_SANDBOX=1
 status=0
 (cd "$data" && timeout -k 5 "$limit" xvfb-run -a -s "-screen 0 1280x800x24" "$build/bin/tarnwick_walk") \
   >"$artefacts/program.out" 2>&1 || status=$?

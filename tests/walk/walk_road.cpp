@@ -1,8 +1,8 @@
 // The user's road through the real program, step by step: start page with
 // the first synchronisation, the home list, a stock's chart with its
 // indicators, a strategy evolved and saved in the wizard, its markers and
-// signal on the chart, export and import of the strategy, switching
-// stocks, and quitting. Built into the walk program only; the program's own
+// signal on the chart, export and import of the strategy, a page in the
+// browser popup, switching stocks, and quitting. Built into the walk program only; the program's own
 // start-up runs unchanged and this road starts from its first event.
 #include <QAction>
 #include <QCoreApplication>
@@ -18,11 +18,15 @@
 #include <QScreen>
 #include <QTableWidget>
 #include <QTest>
+#include <fstream>
 #include <memory>
+#include <sstream>
 
+#include "shell/frame/main_frame.h"
 #include "shell/panes/screen_set.h"
 #include "shell/view/home_list_ctrl.h"
 #include "shell/view/tarnwick_view.h"
+#include "tests/support/http_test_server.h"
 #include "tests/walk/walk_driver.h"
 
 namespace walk {
@@ -373,6 +377,52 @@ std::vector<Step> StrategyFiles() {
     };
 }
 
+// The web engine comes with the browser module, on the first page shown.
+bool WebEngineLoaded() {
+    std::ifstream maps("/proc/self/maps");
+    std::stringstream text;
+    text << maps.rdbuf();
+    return text.str().find("libQt6WebEngine") != std::string::npos;
+}
+
+// The page the browser popup shows, served by the walk itself.
+testsupport::HttpTestServer& PageServer() {
+    static testsupport::HttpTestServer server(std::chrono::minutes(10));
+    return server;
+}
+
+bool g_webEngineAtStart = true;
+
+std::vector<Step> BrowserPopup() {
+    return {
+        {"browser-popup",
+         [] {
+             g_webEngineAtStart = WebEngineLoaded();
+             PageServer().SetResponse(
+                 "/news/2024%20spring.html",
+                 testsupport::HttpResponse::Of(200,
+                                               "<html><head><meta charset='utf-8'><title>快速入门</title></head>"
+                                               "<body><h1>快速入门</h1><p>示例页面</p></body></html>",
+                                               {{"Content-Type", "text/html; charset=utf-8"}}));
+             // The road of a news item or the quick-start page.
+             if (auto* frame = WindowOf<CMainFrame>())
+                 frame->ShowHtmlPopup(PageServer().Url("/news/2024%20spring.html"));
+         },
+         [] { return Window("IDD_240") && Window("IDD_240")->windowTitle() == "Veltram - 快速入门"; },
+         [](Checks& c) {
+             c.Expect(!g_webEngineAtStart, "no web engine before the first page");
+             c.Expect(WebEngineLoaded(), "the web engine came with the browser module");
+             c.Expect(Window("IDD_240")->parentWidget() == WindowOf<CMainFrame>(), "the popup belongs to the frame");
+         },
+         60000},
+        {"browser-popup-closed",
+         [] {
+             if (QWidget* popup = Window("IDD_240")) popup->close();  // its close box
+         },
+         [] { return !Window("IDD_240"); }, nullptr},
+    };
+}
+
 QWidget* QuickSearch() { return Window("IDD_144"); }
 
 std::vector<Step> Switching() {
@@ -416,7 +466,7 @@ std::vector<Step> Switching() {
 
 std::vector<Step> Road() {
     std::vector<Step> steps = StartUp();
-    for (auto&& part : {Chart(), StrategyWizard(), StrategyFiles(), Switching()})
+    for (auto&& part : {Chart(), StrategyWizard(), StrategyFiles(), BrowserPopup(), Switching()})
         steps.insert(steps.end(), part.begin(), part.end());
     return steps;
 }

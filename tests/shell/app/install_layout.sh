@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # A DESTDIR install of the build holds exactly what a user gets: the program
-# directory with both programs and the helper library, the launcher, the
-# menu entry and the icon; nothing of the sample server.
+# directory with both programs, the helper library and the browser module,
+# the launcher, the menu entry and the icon; nothing of the sample server.
 set -euo pipefail
 build=$1
 root=$(mktemp -d)
@@ -11,6 +11,7 @@ files=$(cd "$root" && find . -type f | sort)
 want="./opt/tw/bin/tarnwick
 ./opt/tw/lib/tarnwick/fennlow
 ./opt/tw/lib/tarnwick/libquessa.so
+./opt/tw/lib/tarnwick/libtarnwick_browser.so
 ./opt/tw/lib/tarnwick/tarnwick
 ./opt/tw/share/applications/tarnwick.desktop
 ./opt/tw/share/icons/hicolor/128x128/apps/tarnwick.png"

@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QDialog>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -15,8 +16,10 @@
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
+#include <cstdlib>
 #include <vector>
 
+#include "exchange/fetch/program_directory.h"
 #include "exchange/sync/exchange_state.h"
 #include "platform/user_message.h"
 #include "shell/frame/external_openers.h"
@@ -180,7 +183,7 @@ TEST_F(MainFrameTest, StatusBarPanesInOrder) {
     QWidget* news = bar->findChild<QToolButton*>("IDC_3019");
     auto* share = bar->findChild<QToolButton*>("IDC_3018");
     ASSERT_TRUE(animation && news && share);
-    QTRY_VERIFY(animation->isVisible());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return animation->isVisible(); }, 5000));
     EXPECT_LT(animation->x(), news->x());
     EXPECT_LT(news->x(), share->x());
     EXPECT_EQ(animation->width(), 16);
@@ -273,10 +276,23 @@ TEST_F(MainFrameTest, QuickStartHelpAndReportNote) {
     EXPECT_EQ(frame_->GetReportNote(), "https://note/");
 }
 
+TEST_F(MainFrameTest, PageGoesToTheDefaultBrowserWhenTheBrowserModuleIsMissing) {
+    // The browser could start, but the program directory holds no module.
+    setenv("QTWEBENGINE_DISABLE_SANDBOX", "1", 1);
+    fetch::SetProgramDirectoryOverride(dir_.path());
+    CMainFrame frame;
+    ASSERT_TRUE(frame.LoadFrame());
+    frame.ShowHtmlPopup("http://127.0.0.1:9/news%20item.html");
+    fetch::SetProgramDirectoryOverride(std::nullopt);
+    unsetenv("QTWEBENGINE_DISABLE_SANDBOX");
+    EXPECT_EQ(browser_, std::vector<std::string>{"http://127.0.0.1:9/news%20item.html"});
+    EXPECT_EQ(frame.findChild<QDialog*>("IDD_240"), nullptr);
+}
+
 TEST_F(MainFrameTest, BusyAnimationPlaysAndStopsOnDoneOrFailed) {
     EXPECT_EQ(frame_->BusyFrame(), 1);
     frame_->StartBusyAnimation();
-    QTRY_VERIFY_WITH_TIMEOUT(frame_->BusyFrame() == 2, 2000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return frame_->BusyFrame() == 2; }, 2000));
     shell::FrameHooks* hooks = frame_.get();  // as the view calls it
     hooks->StopBusyAnimation(false);
     EXPECT_EQ(frame_->BusyFrame(), 0);
@@ -363,7 +379,7 @@ TEST_F(MainFrameTest, Screenshots) {
     QAction* indicators = frame_->menuBar()->actions().at(2);
     QMenu* menu = indicators->menu();
     frame_->menuBar()->setActiveAction(indicators);
-    QTRY_VERIFY(menu->isVisible());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return menu->isVisible(); }, 5000));
     QImage shot = frame_->grab().toImage();
     QPainter p(&shot);
     p.drawPixmap(frame_->mapFromGlobal(menu->pos()), menu->grab());

@@ -1,4 +1,4 @@
-// The feedback dialog, the browser popup and the About box, offscreen.
+// The feedback dialog and the About box, offscreen.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -6,9 +6,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QSignalSpy>
 #include <QTest>
-#include <QWebEngineView>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -17,9 +15,7 @@
 #include "platform/user_message.h"
 #include "shell/popups/about_dlg.h"
 #include "shell/popups/feedback_dlg.h"
-#include "shell/popups/html_view_dlg.h"
 #include "shell/popups/ripple_picture.h"
-#include "tests/support/http_test_server.h"
 #include "tests/support/smtp_test_server.h"
 #include "tests/support/temp_dir.h"
 
@@ -99,7 +95,7 @@ TEST_F(PopupTest, FeedbackFailureKeepsTheInputAndSuccessCloses) {
     auto* send = Child<QPushButton>(&dialog, "IDC_1032");
     QTest::mouseClick(send, Qt::LeftButton);
     EXPECT_FALSE(send->isEnabled());
-    QTRY_VERIFY_WITH_TIMEOUT(send->isEnabled(), 30000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return send->isEnabled(); }, 30000));
     EXPECT_EQ(messages_.ShownTexts(), std::vector<std::string>{mail::kNotSentMessage});
     EXPECT_TRUE(dialog.isVisible());
     EXPECT_EQ(Child<QLineEdit>(&dialog, "IDC_1031")->text().toStdString(), "me@example.cn");
@@ -108,7 +104,7 @@ TEST_F(PopupTest, FeedbackFailureKeepsTheInputAndSuccessCloses) {
     WriteMailConfig(server.Port(), server.CertificateFile().string());
     messages_.Clear();
     QTest::mouseClick(send, Qt::LeftButton);
-    QTRY_VERIFY_WITH_TIMEOUT(!dialog.isVisible(), 30000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog.isVisible(); }, 30000));
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_EQ(messages_.ShownTexts(), std::vector<std::string>{mail::kSentMessage});
     EXPECT_EQ(server.Messages().size(), 1u);
@@ -120,55 +116,15 @@ TEST_F(PopupTest, AboutShowsItsNameAndAnimates) {
     EXPECT_EQ(about.windowTitle().toStdString(), "关于 Veltram");
     EXPECT_EQ(Child<QLabel>(&about, "IDC_1060")->text().toStdString(), "Veltram策略大师 2");
     EXPECT_TRUE(Child<QPlainTextEdit>(&about, "IDC_1005")->isReadOnly());
-    QTRY_VERIFY(about.Picture()->FramesDrawn() > 3);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return about.Picture()->FramesDrawn() > 3; }, 5000));
     QImage shot = about.grab().toImage();
     shot.save("about_dlg.png");
-}
-
-TEST_F(PopupTest, BrowserPopupShowsLoadedPagesOnlyAndRefusesOtherSchemes) {
-    for (const char* url : {"file:///etc/hostname", "javascript:alert(1)", "ftp://127.0.0.1/"}) {
-        SCOPED_TRACE(url);
-        CHtmlViewDlg popup(nullptr);
-        popup.SetUrl(url);
-        EXPECT_FALSE(popup.Create());
-        EXPECT_FALSE(popup.isVisible());
-    }
-
-    testsupport::HttpTestServer server;
-    server.SetResponse(
-        "/qstart.php",
-        testsupport::HttpResponse::Of(
-            200, "<html><head><meta charset='utf-8'><title>快速入门</title></head><body>hello</body></html>",
-            {{"Content-Type", "text/html; charset=utf-8"}}));
-    CHtmlViewDlg popup(nullptr);
-    popup.SetUrl(server.Url("/qstart.php"));
-    ASSERT_TRUE(popup.Create());
-    EXPECT_FALSE(popup.isVisible());
-    QTRY_VERIFY_WITH_TIMEOUT(popup.isVisible(), 60000);
-    QTRY_COMPARE_WITH_TIMEOUT(popup.windowTitle().toStdString(), std::string("Veltram - 快速入门"), 20000);
-
-    int closedPort = 0;
-    {
-        testsupport::HttpTestServer gone;
-        closedPort = gone.port();
-    }
-    CHtmlViewDlg unreachable(nullptr);
-    unreachable.SetUrl("http://127.0.0.1:" + std::to_string(closedPort) + "/");
-    ASSERT_TRUE(unreachable.Create());
-    QSignalSpy finished(unreachable.Browser(), &QWebEngineView::loadFinished);
-    ASSERT_TRUE(finished.wait(60000));
-    EXPECT_FALSE(finished.at(0).at(0).toBool());
-    EXPECT_FALSE(unreachable.isVisible());
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    // The embedded browser runs without its sandbox here only: tests run as root.
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    setenv("QTWEBENGINE_DISABLE_SANDBOX", "1", 1);
-    setenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu --no-sandbox --disable-background-networking", 1);
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

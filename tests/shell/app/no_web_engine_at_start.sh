@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# The program starts with Qt Widgets alone: neither it nor any library it
+# loads before main() needs the web engine, which comes with the browser
+# module beside it on the first page shown.
+set -euo pipefail
+bin=$1
+libraries=$(ldd "$bin/tarnwick")
+if grep -i webengine <<<"$libraries"; then
+  echo "tarnwick loads the web engine at start" >&2
+  exit 1
+fi
+ldd "$bin/libtarnwick_browser.so" | grep -q 'libQt6WebEngineWidgets'
+echo "tarnwick loads $(wc -l <<<"$libraries") libraries at start"
