@@ -46,7 +46,7 @@ protected:
     void Open(char c) {
         dialog_->SetInitialChar(c);
         dialog_->show();
-        QTRY_VERIFY(dialog_->isVisible());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return dialog_->isVisible(); }));
     }
     QLineEdit* Edit() { return dialog_->findChild<QLineEdit*>("IDC_1001"); }
     QTableView* List() { return dialog_->findChild<QTableView*>("IDC_1000"); }
@@ -142,11 +142,11 @@ TEST_F(CodeHelperDlgTest, EscapeAndDeactivationHide) {
 
     Open('6');
     QApplication::setActiveWindow(dialog_);
-    QTRY_VERIFY(dialog_->isActiveWindow());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog_->isActiveWindow(); }));
     QWidget elsewhere;
     elsewhere.show();
     QApplication::setActiveWindow(&elsewhere);
-    QTRY_VERIFY(!dialog_->isVisible());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog_->isVisible(); }));
 }
 
 TEST_F(CodeHelperDlgTest, OpensInTheOwnersBottomRightCorner) {
@@ -170,7 +170,7 @@ TEST_F(CodeHelperDlgTest, Screenshot) {
     Open('6');
     Edit()->setText("");
     // Ten rows do not fit: the list scrolls.
-    QTRY_VERIFY(List()->verticalScrollBar()->isVisible());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return List()->verticalScrollBar()->isVisible(); }));
     const QImage shot = dialog_->grab().toImage();
     ASSERT_TRUE(shot.save(TW_ARTEFACT_DIR "/code_helper.png"));
     // Enlarged, to see the pixels.
