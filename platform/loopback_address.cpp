@@ -45,8 +45,12 @@ bool IsLoopbackHttpAddress(std::string_view address) {
            IsLoopbackHost(host);
 }
 
+bool IsHttpsAddress(std::string_view address) {
+    return IsOpenableWebAddress(address) && HasSchemeNoCase(address, "https://");
+}
+
 bool IsHttpsOrLoopbackAddress(std::string_view address) {
-    return (IsOpenableWebAddress(address) && HasSchemeNoCase(address, "https://")) || IsLoopbackHttpAddress(address);
+    return IsHttpsAddress(address) || IsLoopbackHttpAddress(address);
 }
 
 }  // namespace platform

@@ -13,6 +13,9 @@ bool IsLoopbackHost(std::string_view host);
 // An openable http address with no user part whose host is loopback.
 bool IsLoopbackHttpAddress(std::string_view address);
 
+// An openable https address.
+bool IsHttpsAddress(std::string_view address);
+
 // An openable https address, or a loopback http address.
 bool IsHttpsOrLoopbackAddress(std::string_view address);
 

@@ -18,11 +18,23 @@ PrivateFile Refused(std::string reason) {
     return file;
 }
 
+// Never through a link; O_NONBLOCK: a FIFO in its place must not hold the open.
+int OpenNoFollow(const std::filesystem::path& path) {
+    return ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+}
+
+bool ReadAll(int fd, std::string& content) {
+    char chunk[8192];
+    ssize_t n = 0;
+    while ((n = ::read(fd, chunk, sizeof chunk)) > 0 || (n < 0 && errno == EINTR))
+        if (n > 0) content.append(chunk, static_cast<std::size_t>(n));
+    return n == 0;
+}
+
 }  // namespace
 
 PrivateFile ReadPrivateFile(const std::filesystem::path& path) {
-    // O_NONBLOCK: a FIFO in its place must not hold the open.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    const int fd = OpenNoFollow(path);
     if (fd < 0) {
         if (errno == ENOENT) return PrivateFile{PrivateFile::Status::Missing, {}, "no such file"};
         if (errno == ELOOP) return Refused("it is a symbolic link");
@@ -43,14 +55,23 @@ PrivateFile ReadPrivateFile(const std::filesystem::path& path) {
         file = Refused(mode);
     } else {
         file.status = PrivateFile::Status::Read;
-        char chunk[4096];
-        ssize_t n = 0;
-        while ((n = ::read(fd, chunk, sizeof chunk)) > 0 || (n < 0 && errno == EINTR))
-            if (n > 0) file.content.append(chunk, static_cast<std::size_t>(n));
-        if (n < 0) file = Refused(std::strerror(errno));
+        if (!ReadAll(fd, file.content)) file = Refused(std::strerror(errno));
     }
     ::close(fd);
     return file;
+}
+
+std::optional<std::string> ReadRegularFile(const std::filesystem::path& path) {
+    const int fd = OpenNoFollow(path);
+    if (fd < 0) return std::nullopt;
+    struct stat info {};
+    std::optional<std::string> content;
+    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
+        content.emplace();
+        if (!ReadAll(fd, *content)) content.reset();
+    }
+    ::close(fd);
+    return content;
 }
 
 }  // namespace platform

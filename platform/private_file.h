@@ -1,8 +1,10 @@
-// Reading a file that holds a secret (a password): only when nobody but
-// this user can read or change it.
+// Reading files that outside hands could replace by a link: one that holds
+// a secret (a password) only when nobody but this user can read or change
+// it, and any regular file never through a link.
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 
 namespace platform {
@@ -17,5 +19,9 @@ struct PrivateFile {
 // Opens the file without following a link and reads it when it is a
 // regular file owned by this user with no permission for group or others.
 PrivateFile ReadPrivateFile(const std::filesystem::path& file);
+
+// The whole of a regular file, opened without following a link; nullopt
+// for anything else or when it cannot be read.
+std::optional<std::string> ReadRegularFile(const std::filesystem::path& file);
 
 }  // namespace platform

@@ -19,6 +19,7 @@
 #include "exchange/sync/worker_launcher.h"
 #include "platform/c_numbers.h"
 #include "platform/fixed_addresses.h"
+#include "platform/private_file.h"
 #include "platform/user_message.h"
 
 namespace app {
@@ -150,24 +151,6 @@ std::optional<std::filesystem::path> HomeDirectory() {
     return std::filesystem::path(home);
 }
 
-// The whole of a regular file, never through a symbolic link.
-std::optional<std::string> ReadRegularFile(const std::filesystem::path& file) {
-    const int fd = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0) return std::nullopt;
-    struct stat info {};
-    std::optional<std::string> content;
-    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
-        content.emplace();
-        char chunk[8192];
-        ssize_t n = 0;
-        while ((n = ::read(fd, chunk, sizeof chunk)) > 0 || (n < 0 && errno == EINTR))
-            if (n > 0) content->append(chunk, static_cast<std::size_t>(n));
-        if (n < 0) content.reset();
-    }
-    ::close(fd);
-    return content;
-}
-
 }  // namespace
 
 std::filesystem::path DefaultCrashDirectory() {
@@ -240,7 +223,7 @@ std::vector<std::filesystem::path> PendingCrashReports(const std::filesystem::pa
 }
 
 std::string CrashReportText(const std::filesystem::path& report) {
-    const std::string content = ReadRegularFile(report).value_or("");
+    const std::string content = platform::ReadRegularFile(report).value_or("");
     const std::size_t mark = content.find(kFramesMark);
     if (mark == std::string::npos) return content;
     const std::size_t start = mark + sizeof kFramesMark - 1;

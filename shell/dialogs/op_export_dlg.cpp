@@ -16,7 +16,7 @@ COpExportDlg::COpExportDlg(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QString::fromUtf8("操盘策略导出"));
     controls_ = dialogs::MakeStrategyFileControls(this, "开始导出");
     connect(controls_.browse, &QPushButton::clicked, this, &COpExportDlg::OnBrowse);
-    connect(controls_.start, &QPushButton::clicked, this, &COpExportDlg::ExportSelected);
+    connect(controls_.buttons.start, &QPushButton::clicked, this, &COpExportDlg::ExportSelected);
     OnInitDialog();
 }
 
@@ -56,9 +56,9 @@ void COpExportDlg::ExportSelected() {
     const std::vector<bool> ticked = dialogs::TickedRows(controls_.list);
     for (std::size_t k = 0; k < records_.size(); ++k) records_[k].checked = k < ticked.size() && ticked[k] ? 1 : 0;
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    for (QPushButton* b : {controls_.selectAll, controls_.selectNone, controls_.start}) b->setEnabled(false);
+    controls_.buttons.SetEnabled(false);
     opx::ExportStrategies(records_, path_, [this](const std::string& line) { AppendLog(line); });
-    for (QPushButton* b : {controls_.selectAll, controls_.selectNone, controls_.start}) b->setEnabled(true);
+    controls_.buttons.SetEnabled(true);
     QApplication::restoreOverrideCursor();
 }
 

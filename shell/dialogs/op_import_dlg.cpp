@@ -26,7 +26,7 @@ COpImportDlg::COpImportDlg(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QString::fromUtf8("操盘策略导入"));
     controls_ = dialogs::MakeStrategyFileControls(this, "开始导入");
     connect(controls_.browse, &QPushButton::clicked, this, &COpImportDlg::OnBrowse);
-    connect(controls_.start, &QPushButton::clicked, this, &COpImportDlg::StartImport);
+    connect(controls_.buttons.start, &QPushButton::clicked, this, &COpImportDlg::StartImport);
     target_ = shell::QtReportTarget::Create(this, [this](unsigned message, platform::WParam w, platform::LParam l) {
         if (message == platform::WM_IMPORT_PROGRESS) OnImportProgress(w, l);
     });
@@ -106,6 +106,4 @@ void COpImportDlg::reject() {
     QDialog::reject();
 }
 
-void COpImportDlg::EnableButtons(bool enabled) {
-    for (QPushButton* b : {controls_.selectAll, controls_.selectNone, controls_.start}) b->setEnabled(enabled);
-}
+void COpImportDlg::EnableButtons(bool enabled) { controls_.buttons.SetEnabled(enabled); }

@@ -5,7 +5,6 @@
 
 #include "shell/common/dialog_controls.h"
 #include "shell/common/dialog_units.h"
-#include "shell/dialogs/check_list.h"
 
 namespace dialogs {
 using shell::Button;
@@ -31,12 +30,8 @@ StrategyFileControls MakeStrategyFileControls(QDialog* dialog, const char* start
     c.log->setObjectName("IDC_1052");
     c.log->setReadOnly(true);
     c.log->setGeometry(shell::DluRect(7, 140, 226, 64));
-    const CheckListButtons buttons =
-        MakeCheckListButtons(dialog, c.list, startText, shell::DluRect(7, 211, 45, 14), shell::DluRect(56, 211, 45, 14),
-                             shell::DluRect(175, 211, 58, 14));
-    c.selectAll = buttons.selectAll;
-    c.selectNone = buttons.selectNone;
-    c.start = buttons.start;
+    c.buttons = MakeCheckListButtons(dialog, c.list, startText, shell::DluRect(7, 211, 45, 14),
+                                     shell::DluRect(56, 211, 45, 14), shell::DluRect(175, 211, 58, 14));
     return c;
 }
 

@@ -7,16 +7,16 @@
 #include <QPushButton>
 #include <QTableWidget>
 
+#include "shell/dialogs/check_list.h"
+
 namespace dialogs {
 
 struct StrategyFileControls {
-    QLineEdit* path = nullptr;          // 1056, shows the chosen path only
-    QPushButton* browse = nullptr;      // 1057
-    QTableWidget* list = nullptr;       // 1051
-    QPlainTextEdit* log = nullptr;      // 1052
-    QPushButton* selectAll = nullptr;   // 1053
-    QPushButton* selectNone = nullptr;  // 1027
-    QPushButton* start = nullptr;       // IDOK
+    QLineEdit* path = nullptr;      // 1056, shows the chosen path only
+    QPushButton* browse = nullptr;  // 1057
+    QTableWidget* list = nullptr;   // 1051
+    QPlainTextEdit* log = nullptr;  // 1052
+    CheckListButtons buttons;       // 1053, 1027 and IDOK
 };
 
 StrategyFileControls MakeStrategyFileControls(QDialog* dialog, const char* startText);

@@ -1,5 +1,6 @@
 #include "shell/frame/news_ticker.h"
 
+#include "platform/loopback_address.h"
 #include "platform/process_launch.h"
 
 namespace frame {
@@ -8,13 +9,7 @@ std::string WebAddressOrEmpty(const std::string& address) {
     return platform::IsOpenableWebAddress(address) ? address : std::string();
 }
 
-bool OpensWithoutClick(const std::string& address) {
-    if (!platform::IsOpenableWebAddress(address) || address.size() < 8) return false;
-    std::string scheme = address.substr(0, 8);
-    for (char& c : scheme)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return scheme == "https://";
-}
+bool OpensWithoutClick(const std::string& address) { return platform::IsHttpsAddress(address); }
 
 TickAction NewsTicker::Tick() {
     TickAction action;

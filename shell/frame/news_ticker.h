@@ -13,10 +13,8 @@ namespace frame {
 struct TickAction {
     bool showTitle = false;  // put `title` on the news button
     std::string title;
-    std::string popupAddress;  // open in the browser popup (a pop-up notice)
+    std::string popupAddress;  // open in the browser popup (a pop-up notice over https)
 };
-// A pop-up notice whose address may not open by itself is shown and
-// clicked like an ordinary entry.
 
 struct ClickAction {
     std::string message;         // shown in a box first when not empty

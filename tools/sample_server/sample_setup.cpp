@@ -1,11 +1,15 @@
 // Prepares a new data directory for the sample server: creates the
 // database in the working directory through the program's own data layer,
 // points HOST at the given server and makes a handful of sample stocks
-// favourites, as a user would. An existing database is left as it is.
+// favourites, as a user would. An existing database keeps its server,
+// except that one made for the sample server (HOST 127.0.0.1:PORT) follows
+// the sample server to another port rather than ask whatever listens on the
+// old one; --no-favourites (another server) never changes it.
 //
 //   sample_setup [--no-favourites] HOST
 #include <cstdio>
 #include <filesystem>
+#include <regex>
 #include <string>
 
 #include "core/data/database.h"
@@ -19,6 +23,28 @@ const char* const kSampleFavourites[][2] = {
     {"SS", "600519"}, {"SS", "600036"}, {"SZ", "000001"}, {"SZ", "000858"}, {"SZ", "300750"}, {"SS", "601318"},
 };
 
+int KeepOrFollowHost(const std::string& host, bool sampleServer) {
+    data::ReadVersionInfo();
+    if (!data::OpenDatabase() || !data::LoadSettings()) return 1;
+    const std::string old = data::GetSetting("HOST");
+    static const std::regex kSampleHost(R"(127\.0\.0\.1:[0-9]+)");
+    if (old == host) {
+        std::printf("sample_setup: a database exists here; left as it is\n");
+    } else if (sampleServer && std::regex_match(old, kSampleHost)) {
+        auto lock = g_Database.Lock();
+        if (!g_Database.Run("UPDATE APPSET SET SETS = ? WHERE ITEM = 'HOST'", {host}) || g_Database.Changes() != 1)
+            return 1;
+        std::printf("sample_setup: data server %s -> %s\n", old.c_str(), host.c_str());
+    } else {
+        std::fprintf(
+            stderr,
+            "sample_setup: the database here keeps its data server %s; the start page's 切换服务器 changes it\n",
+            old.c_str());
+    }
+    g_Database.Close();
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -28,10 +54,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::string host = argv[argc - 1];
-    if (std::filesystem::exists("tarnwick.db3") || std::filesystem::exists("thedb.db3")) {
-        std::printf("sample_setup: a database exists here; left as it is\n");
-        return 0;
-    }
+    if (std::filesystem::exists("tarnwick.db3") || std::filesystem::exists("thedb.db3"))
+        return KeepOrFollowHost(host, favourites);
     data::ReadVersionInfo();
     if (!data::OpenDatabase() || !data::LoadSettings()) return 1;
     {
