@@ -9,5 +9,8 @@ if grep -i webengine <<<"$libraries"; then
   echo "tarnwick loads the web engine at start" >&2
   exit 1
 fi
-ldd "$bin/libtarnwick_browser.so" | grep -q 'libQt6WebEngineWidgets'
+# Read whole before matching: grep -q would stop early and, with pipefail,
+# ldd's broken pipe would fail the test at random.
+module_libraries=$(ldd "$bin/libtarnwick_browser.so")
+grep -q 'libQt6WebEngineWidgets' <<<"$module_libraries"
 echo "tarnwick loads $(wc -l <<<"$libraries") libraries at start"
