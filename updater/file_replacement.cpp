@@ -66,8 +66,8 @@ struct ModeChoice {
 // Copies source into a new file beside target and renames it over target.
 // The MD5 is taken of the bytes as they are copied, so what lands is what
 // was verified.
-bool CopyVerified(const std::string& source, const std::string& target, const std::string& md5,
-                  const ModeChoice& modes) {
+bool CopyVerified(const std::string& source, const std::string& target, const std::string& md5, const ModeChoice& modes,
+                  const std::function<void()>& beforeRename) {
     FileDescriptor in(::open(source.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
     struct stat info {};
     if (in.get() < 0 || ::fstat(in.get(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
@@ -98,6 +98,7 @@ bool CopyVerified(const std::string& source, const std::string& target, const st
     Md5Final(digest, context);
     ok = ok && Md5DigestToHex(digest) == md5 && ::fchmod(out.get(), mode) == 0 && ::fsync(out.get()) == 0;
     ok = out.Close() && ok;
+    if (ok && beforeRename) beforeRename();
     ok = ok && ::rename(temporary.c_str(), target.c_str()) == 0;
     if (!ok) ::unlink(temporary.c_str());
     return ok;
@@ -132,7 +133,7 @@ std::optional<mode_t> RegularFileMode(const std::string& path, mode_t bits) {
 }  // namespace
 
 ReplacementResult ReplaceFiles(const Md5Map& pending, const std::string& appDir, const std::string& tempDir,
-                               const PassHook& afterPass) {
+                               const PassHook& afterPass, const RenameHook& beforeRename) {
     ReplacementResult result;
     std::error_code ignored;
     const auto passDone = [&afterPass](int pass) {
@@ -166,11 +167,15 @@ ReplacementResult ReplaceFiles(const Md5Map& pending, const std::string& appDir,
     // special bits.
     const mode_t programMode = RegularFileMode(appDir + kMainProgramName, 0777).value_or(0755);
     std::map<std::string, bool> anyCopied;
+    int renames = 0;
     for (const auto& [md5, path] : pending) {
         const std::string target = appDir + path;
         const std::string staged = tempDir + path;
+        const auto renaming = [&, &path = path] {
+            if (beforeRename) beforeRename(++renames, path);
+        };
         const bool copied = FoldersAreReal(appDir, path, true) && !IsDirectory(target) &&
-                            CopyVerified(staged, target, md5, {RegularFileMode(target, 07777), programMode});
+                            CopyVerified(staged, target, md5, {RegularFileMode(target, 07777), programMode}, renaming);
         if (!copied) {
             std::fprintf(stderr, "%s: not replaced\n", path.c_str());
             result.allCopied = false;

@@ -27,6 +27,11 @@ struct ReplacementResult {
 // Called after each pass (1, 2, 3); tests end the process there.
 using PassHook = std::function<void(int pass)>;
 
+// Called just before each rename of a verified copy over its target, with
+// the rename's number in this run (from 1) and the target's relative path;
+// tests end the process there, inside a pass.
+using RenameHook = std::function<void(int index, const std::string& path)>;
+
 // pending: MD5 -> relative path; appDir and tempDir end with '/'. The backup
 // is a hard link, so a target's name holds the old file until the verified
 // copy, written to a temporary name beside it, is renamed over it: an
@@ -37,6 +42,6 @@ using PassHook = std::function<void(int pass)>;
 // folder that is not a real folder under appDir (a symlink): their copies
 // fail.
 ReplacementResult ReplaceFiles(const Md5Map& pending, const std::string& appDir, const std::string& tempDir,
-                               const PassHook& afterPass = {});
+                               const PassHook& afterPass = {}, const RenameHook& beforeRename = {});
 
 }  // namespace updater
