@@ -13,6 +13,7 @@
 #include "platform/user_message.h"
 #include "updater/local_files.h"
 #include "updater/md5.h"
+#include "updater/replacement_leftovers.h"
 #include "updater/staging_dir.h"
 
 namespace updater {
@@ -59,13 +60,20 @@ bool UpdateCheck::DownloadFileList(const std::string& list_url) {
         std::fprintf(stderr, "md5 list not loaded: %s\n", error.what());
         return false;
     }
-    ParseFileList(list_url, text);
-    return true;
+    return ParseFileList(list_url, text);
 }
 
-void UpdateCheck::ParseFileList(std::string_view list_url, std::string_view text) {
+bool UpdateCheck::ParseFileList(std::string_view list_url, std::string_view text) {
     m_baseUrl = BaseUrlOf(list_url);
-    for (auto& [md5, path] : ParseMd5List(text)) m_remoteFiles.emplace(md5, std::move(path));
+    Md5Map listed = ParseMd5List(text);
+    for (const auto& [md5, path] : listed) {
+        if (NamesReplacementLeftover(path)) {
+            std::fprintf(stderr, "md5 list refused: %s is a name the updater keeps for its own files\n", path.c_str());
+            return false;
+        }
+    }
+    for (auto& [md5, path] : listed) m_remoteFiles.emplace(md5, std::move(path));
+    return true;
 }
 
 bool UpdateCheck::SetAppDir(const std::filesystem::path& dir) {
@@ -75,7 +83,10 @@ bool UpdateCheck::SetAppDir(const std::filesystem::path& dir) {
     return true;
 }
 
-void UpdateCheck::ScanLocalFiles(const std::filesystem::path& dir) { HashFilesUnder(dir, m_localFiles); }
+void UpdateCheck::ScanLocalFiles(const std::filesystem::path& dir) {
+    RemoveReplacementLeftovers(dir);
+    HashFilesUnder(dir, m_localFiles);
+}
 
 void UpdateCheck::FindPendingFiles() {
     for (const auto& [md5, path] : m_remoteFiles) {
