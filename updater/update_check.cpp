@@ -32,15 +32,15 @@ void DiscardStaged(const std::string& target) {
 
 }  // namespace
 
-UpdateCheck::UpdateCheck(UpdateCheckSettings settings) : settings_(std::move(settings)) {}
+UpdateCheck::UpdateCheck(UpdateCheckSettings settings) : m_settings(std::move(settings)) {}
 
 void UpdateCheck::ReadParameters(std::string_view command_line_address) {
     m_params.clear();
-    if (const std::optional<std::string> block = platform::ReadUpdateBlock(settings_.blockName)) {
+    if (const std::optional<std::string> block = platform::ReadUpdateBlock(m_settings.blockName)) {
         m_params = ParseRequestBlock(*block);
         return;
     }
-    m_params["md5list"] = command_line_address.empty() ? settings_.defaultListUrl : std::string(command_line_address);
+    m_params["md5list"] = command_line_address.empty() ? m_settings.defaultListUrl : std::string(command_line_address);
 }
 
 std::string UpdateCheck::Parameter(const std::string& key) const {
@@ -52,7 +52,7 @@ bool UpdateCheck::DownloadFileList(const std::string& list_url) {
     curlpp::Cleanup cleanup;
     std::string text;
     try {
-        if (DownloadToString(list_url, settings_.limits, text) != 200) return false;
+        if (DownloadToString(list_url, m_settings.limits, text) != 200) return false;
     } catch (const curlpp::RuntimeError& error) {
         std::fprintf(stderr, "md5 list not loaded: %s\n", error.what());
         return false;
@@ -120,7 +120,7 @@ void UpdateCheck::DownloadUpdates() {
         // error, a refused address and an answer other than 200 alike.
         std::optional<std::string> transferError;
         try {
-            const long status = DownloadToFile(url, settings_.limits, target);
+            const long status = DownloadToFile(url, m_settings.limits, target);
             if (status != 200)
                 transferError = platform::CFormat("下载过程中出现错误：%s（HTTP %ld）", path.c_str(), status);
         } catch (const curlpp::RuntimeError& error) {

@@ -70,7 +70,7 @@ public:
     bool downloadFailed() const { return m_downloadFailed; }
 
 private:
-    UpdateCheckSettings settings_;
+    UpdateCheckSettings m_settings;
     ParameterMap m_params;
     std::string m_baseUrl;
     Md5Map m_remoteFiles;   // MD5 -> relative path from the list
