@@ -251,14 +251,13 @@ TEST(ReplaceFiles, CutOffBeforeARenameLeavesTheFilePendingAgain) {
         list += Md5Of(f.fresh) + " " + f.path + "\r\n";
         pending.emplace(Md5Of(f.fresh), f.path);
     }
-    const auto listing = [&files, &pending](int firstOld) {  // the program directory; renames from firstOld on not done
-        std::string text = "doc/ dir\n";
-        std::map<std::string, std::string> lines;
-        for (const Listed& f : files) {
-            const auto at = std::distance(pending.begin(), pending.find(Md5Of(f.fresh)));
-            lines[f.path] = std::string(f.path) + " 0755 " + (at >= firstOld ? f.old : f.fresh) + "\n";
-        }
-        for (const auto& [path, line] : lines) text += line;
+    // The program directory when the files in stillOld kept their old bytes.
+    const auto listing = [&files](const Md5Map& stillOld) {
+        std::set<std::string> lines{"doc/ dir"};
+        for (const Listed& f : files)
+            lines.insert(std::string(f.path) + " 0755 " + (stillOld.contains(Md5Of(f.fresh)) ? f.old : f.fresh));
+        std::string text;
+        for (const std::string& line : lines) text += line + "\n";
         return text;
     };
 
@@ -298,11 +297,11 @@ TEST(ReplaceFiles, CutOffBeforeARenameLeavesTheFilePendingAgain) {
             counted.emplace(Md5Of(old ? f.old : f.fresh), appDir + f.path);
         }
         EXPECT_EQ(next.localFiles(), counted);
-        EXPECT_EQ(Listing(root / "app"), listing(cut - 1));
+        EXPECT_EQ(Listing(root / "app"), listing(stillOld));
 
         const ReplacementResult again = ReplaceFiles(next.pendingFiles(), appDir, tempDir);
         EXPECT_TRUE(again.allCopied);
-        EXPECT_EQ(Listing(root / "app"), listing(3));
+        EXPECT_EQ(Listing(root / "app"), listing({}));
     }
 }
 
