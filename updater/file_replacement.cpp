@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <map>
 #include <optional>
+#include <set>
 #include <system_error>
 #include <utility>
 
@@ -66,14 +67,14 @@ struct ModeChoice {
 // Copies source into a new file beside target and renames it over target.
 // The MD5 is taken of the bytes as they are copied, so what lands is what
 // was verified.
-bool CopyVerified(const std::string& source, const std::string& target, const std::string& md5,
-                  const ModeChoice& modes) {
+bool CopyVerified(const std::string& source, const std::string& target, const std::string& md5, const ModeChoice& modes,
+                  const std::function<void()>& beforeRename) {
     FileDescriptor in(::open(source.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
     struct stat info {};
     if (in.get() < 0 || ::fstat(in.get(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
 
     const fs::path targetPath(target);
-    std::string temporary = (targetPath.parent_path() / ("." + targetPath.filename().string() + ".XXXXXX")).string();
+    std::string temporary = (targetPath.parent_path() / CopyTemporaryTemplate(targetPath.filename().string())).string();
     FileDescriptor out(::mkostemp(temporary.data(), O_CLOEXEC));
     if (out.get() < 0) return false;
     const mode_t mode = modes.For(in.get());
@@ -98,6 +99,7 @@ bool CopyVerified(const std::string& source, const std::string& target, const st
     Md5Final(digest, context);
     ok = ok && Md5DigestToHex(digest) == md5 && ::fchmod(out.get(), mode) == 0 && ::fsync(out.get()) == 0;
     ok = out.Close() && ok;
+    if (ok && beforeRename) beforeRename();
     ok = ok && ::rename(temporary.c_str(), target.c_str()) == 0;
     if (!ok) ::unlink(temporary.c_str());
     return ok;
@@ -105,17 +107,33 @@ bool CopyVerified(const std::string& source, const std::string& target, const st
 
 // Every folder on the way to path must be a real folder under the program
 // directory: a symlink among them would lead the copy, the backup and its
-// removal out of it. Missing folders are made when asked.
-bool FoldersAreReal(const std::string& appDir, const std::string& path, bool create) {
+// removal out of it. Missing folders are made when asked, and the folders
+// that gained one are noted in madeIn.
+bool FoldersAreReal(const std::string& appDir, const std::string& path, bool create,
+                    std::set<std::string>* madeIn = nullptr) {
     for (std::size_t slash = path.find('/'); slash != std::string::npos; slash = path.find('/', slash + 1)) {
         const std::string folder = appDir + path.substr(0, slash);
-        if (create && ::mkdir(folder.c_str(), 0777) != 0 && errno != EEXIST) return false;
+        if (create) {
+            if (::mkdir(folder.c_str(), 0777) == 0) {
+                if (madeIn) madeIn->insert(fs::path(folder).parent_path().string());
+            } else if (errno != EEXIST) {
+                return false;
+            }
+        }
         struct stat info {};
         // Not there (and not made): nothing deeper is there either.
         if (::lstat(folder.c_str(), &info) != 0) return !create && errno == ENOENT;
         if (!S_ISDIR(info.st_mode)) return false;
     }
     return true;
+}
+
+// A rename is only lasting once its folder's entries are on disk.
+void SyncFolders(const std::set<std::string>& folders) {
+    for (const std::string& folder : folders) {
+        FileDescriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        if (dir.get() < 0 || ::fsync(dir.get()) != 0) std::fprintf(stderr, "%s: not synced\n", folder.c_str());
+    }
 }
 
 bool IsDirectory(const std::string& path) {
@@ -132,7 +150,7 @@ std::optional<mode_t> RegularFileMode(const std::string& path, mode_t bits) {
 }  // namespace
 
 ReplacementResult ReplaceFiles(const Md5Map& pending, const std::string& appDir, const std::string& tempDir,
-                               const PassHook& afterPass) {
+                               const PassHook& afterPass, const RenameHook& beforeRename) {
     ReplacementResult result;
     std::error_code ignored;
     const auto passDone = [&afterPass](int pass) {
@@ -166,11 +184,17 @@ ReplacementResult ReplaceFiles(const Md5Map& pending, const std::string& appDir,
     // special bits.
     const mode_t programMode = RegularFileMode(appDir + kMainProgramName, 0777).value_or(0755);
     std::map<std::string, bool> anyCopied;
+    std::set<std::string> touched;  // folders whose entries changed
+    int renames = 0;
     for (const auto& [md5, path] : pending) {
         const std::string target = appDir + path;
         const std::string staged = tempDir + path;
-        const bool copied = FoldersAreReal(appDir, path, true) && !IsDirectory(target) &&
-                            CopyVerified(staged, target, md5, {RegularFileMode(target, 07777), programMode});
+        const auto renaming = [&, &path = path] {
+            if (beforeRename) beforeRename(++renames, path);
+        };
+        const bool copied = FoldersAreReal(appDir, path, true, &touched) && !IsDirectory(target) &&
+                            CopyVerified(staged, target, md5, {RegularFileMode(target, 07777), programMode}, renaming);
+        if (copied) touched.insert(fs::path(target).parent_path().string());
         if (!copied) {
             std::fprintf(stderr, "%s: not replaced\n", path.c_str());
             result.allCopied = false;
@@ -178,6 +202,7 @@ ReplacementResult ReplaceFiles(const Md5Map& pending, const std::string& appDir,
         anyCopied[path] = anyCopied[path] || copied;
         result.files.push_back({path, copied});
     }
+    SyncFolders(touched);
     passDone(2);
 
     // Pass 3: the backups go. Where a copy failed the old file never left

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "updater/md5.h"
+#include "updater/replacement_leftovers.h"
 
 namespace updater {
 
@@ -18,6 +19,7 @@ void HashFilesUnder(const std::filesystem::path& dir, Md5Map& files) {
               [](const auto& a, const auto& b) { return a.path().filename() < b.path().filename(); });
 
     for (const auto& entry : entries) {
+        if (IsReplacementLeftoverName(entry.path().filename().string())) continue;
         const std::filesystem::file_status status = entry.symlink_status(error);
         if (error) continue;
         if (std::filesystem::is_directory(status)) {

@@ -13,6 +13,7 @@
 #include "platform/user_message.h"
 #include "updater/local_files.h"
 #include "updater/md5.h"
+#include "updater/replacement_leftovers.h"
 #include "updater/staging_dir.h"
 
 namespace updater {
@@ -31,15 +32,15 @@ void DiscardStaged(const std::string& target) {
 
 }  // namespace
 
-UpdateCheck::UpdateCheck(UpdateCheckSettings settings) : settings_(std::move(settings)) {}
+UpdateCheck::UpdateCheck(UpdateCheckSettings settings) : m_settings(std::move(settings)) {}
 
 void UpdateCheck::ReadParameters(std::string_view command_line_address) {
     m_params.clear();
-    if (const std::optional<std::string> block = platform::ReadUpdateBlock(settings_.blockName)) {
+    if (const std::optional<std::string> block = platform::ReadUpdateBlock(m_settings.blockName)) {
         m_params = ParseRequestBlock(*block);
         return;
     }
-    m_params["md5list"] = command_line_address.empty() ? settings_.defaultListUrl : std::string(command_line_address);
+    m_params["md5list"] = command_line_address.empty() ? m_settings.defaultListUrl : std::string(command_line_address);
 }
 
 std::string UpdateCheck::Parameter(const std::string& key) const {
@@ -51,7 +52,7 @@ bool UpdateCheck::DownloadFileList(const std::string& list_url) {
     curlpp::Cleanup cleanup;
     std::string text;
     try {
-        if (DownloadToString(list_url, settings_.limits, text) != 200) return false;
+        if (DownloadToString(list_url, m_settings.limits, text) != 200) return false;
     } catch (const curlpp::RuntimeError& error) {
         std::fprintf(stderr, "md5 list not loaded: %s\n", error.what());
         return false;
@@ -59,13 +60,20 @@ bool UpdateCheck::DownloadFileList(const std::string& list_url) {
         std::fprintf(stderr, "md5 list not loaded: %s\n", error.what());
         return false;
     }
-    ParseFileList(list_url, text);
-    return true;
+    return ParseFileList(list_url, text);
 }
 
-void UpdateCheck::ParseFileList(std::string_view list_url, std::string_view text) {
+bool UpdateCheck::ParseFileList(std::string_view list_url, std::string_view text) {
     m_baseUrl = BaseUrlOf(list_url);
-    for (auto& [md5, path] : ParseMd5List(text)) m_remoteFiles.emplace(md5, std::move(path));
+    Md5Map listed = ParseMd5List(text);
+    for (const auto& [md5, path] : listed) {
+        if (NamesReplacementLeftover(path)) {
+            std::fprintf(stderr, "md5 list refused: %s is a name the updater keeps for its own files\n", path.c_str());
+            return false;
+        }
+    }
+    for (auto& [md5, path] : listed) m_remoteFiles.emplace(md5, std::move(path));
+    return true;
 }
 
 bool UpdateCheck::SetAppDir(const std::filesystem::path& dir) {
@@ -75,7 +83,10 @@ bool UpdateCheck::SetAppDir(const std::filesystem::path& dir) {
     return true;
 }
 
-void UpdateCheck::ScanLocalFiles(const std::filesystem::path& dir) { HashFilesUnder(dir, m_localFiles); }
+void UpdateCheck::ScanLocalFiles(const std::filesystem::path& dir) {
+    RemoveReplacementLeftovers(dir);
+    HashFilesUnder(dir, m_localFiles);
+}
 
 void UpdateCheck::FindPendingFiles() {
     for (const auto& [md5, path] : m_remoteFiles) {
@@ -109,7 +120,7 @@ void UpdateCheck::DownloadUpdates() {
         // error, a refused address and an answer other than 200 alike.
         std::optional<std::string> transferError;
         try {
-            const long status = DownloadToFile(url, settings_.limits, target);
+            const long status = DownloadToFile(url, m_settings.limits, target);
             if (status != 200)
                 transferError = platform::CFormat("下载过程中出现错误：%s（HTTP %ld）", path.c_str(), status);
         } catch (const curlpp::RuntimeError& error) {

@@ -33,13 +33,17 @@ public:
 
     // Fetches the list and parses it when the answer is 200. False on any
     // other status, on a transfer error or for a refused address.
+    // A list naming a backup or a copy temporary of the file replacement is
+    // refused whole: no remote files, a line on stderr, false.
     bool DownloadFileList(const std::string& list_url);
-    void ParseFileList(std::string_view list_url, std::string_view text);
+    bool ParseFileList(std::string_view list_url, std::string_view text);
 
     // The program directory; its files are the local files. False, and no
     // directory, when it is unknown (empty) or not absolute: files are
     // never replaced relative to "/" or the working directory.
     bool SetAppDir(const std::filesystem::path& dir);
+    // First removes what a cut-off replacement left under dir, so a copy
+    // that never reached its file's name does not pass for that file.
     void ScanLocalFiles(const std::filesystem::path& dir);
     void FindPendingFiles();
 
@@ -66,7 +70,7 @@ public:
     bool downloadFailed() const { return m_downloadFailed; }
 
 private:
-    UpdateCheckSettings settings_;
+    UpdateCheckSettings m_settings;
     ParameterMap m_params;
     std::string m_baseUrl;
     Md5Map m_remoteFiles;   // MD5 -> relative path from the list

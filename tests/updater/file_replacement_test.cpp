@@ -8,6 +8,8 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <iterator>
+#include <map>
 #include <set>
 #include <sstream>
 #include <string>
@@ -15,6 +17,7 @@
 
 #include "tests/support/temp_dir.h"
 #include "updater/md5.h"
+#include "updater/update_check.h"
 
 using namespace updater;
 namespace fs = std::filesystem;
@@ -222,6 +225,83 @@ TEST(ReplaceFiles, CutOffAfterAnyPassLeavesEveryFileOldOrNew) {
             const std::string content = root.ReadFile(std::string("app/") + f.path);
             EXPECT_TRUE((f.old && content == f.old) || content == f.listed) << content;
         }
+    }
+}
+
+// An update cut off inside pass 2, just before a verified copy is renamed
+// over its file, leaves that copy beside the file under a hidden name. The
+// next start must not take it for the file: the file cut off is pending
+// again, no leftover is counted or kept, and one more replacement makes
+// every file new.
+TEST(ReplaceFiles, CutOffBeforeARenameLeavesTheFilePendingAgain) {
+    struct Listed {
+        const char* path;
+        const char* old;
+        const char* fresh;
+    };
+    const Listed files[] = {
+        // path          old         new
+        {"tarnwick", "old main", "new main"},
+        {"libquessa.so", "old lib", "new lib"},
+        {"doc/help.txt", "old help", "new help"},
+    };
+    std::string list;  // as the update server serves it
+    Md5Map pending;    // MD5 order: the order of the renames
+    for (const Listed& f : files) {
+        list += Md5Of(f.fresh) + " " + f.path + "\r\n";
+        pending.emplace(Md5Of(f.fresh), f.path);
+    }
+    // The program directory when the files in stillOld kept their old bytes.
+    const auto listing = [&files](const Md5Map& stillOld) {
+        std::set<std::string> lines{"doc/ dir"};
+        for (const Listed& f : files)
+            lines.insert(std::string(f.path) + " 0755 " + (stillOld.contains(Md5Of(f.fresh)) ? f.old : f.fresh));
+        std::string text;
+        for (const std::string& line : lines) text += line + "\n";
+        return text;
+    };
+
+    for (int cut = 1; cut <= 3; ++cut) {
+        SCOPED_TRACE("ended just before rename " + std::to_string(cut));
+        testsupport::TempDir root;
+        const std::string appDir = (root / "app").string() + "/";
+        const std::string tempDir = (root / "tmp").string() + "/";
+        for (const Listed& f : files) {
+            Make(root / "app", {{f.path, 0755, f.old}});
+            Make(root / "tmp", {{f.path, 0644, f.fresh}});
+        }
+
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ReplaceFiles(pending, appDir, tempDir, {}, [cut](int index, const std::string&) {
+                if (index == cut) ::_exit(0);
+            });
+            ::_exit(1);  // never reached the cut
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+
+        // The next start: scan and compare with the same list.
+        UpdateCheck next;
+        next.ParseFileList("http://127.0.0.1/2/md5list.txt", list);
+        ASSERT_TRUE(next.SetAppDir(root / "app"));
+        next.ScanLocalFiles(root / "app");
+        next.FindPendingFiles();
+        const Md5Map stillOld(std::next(pending.begin(), cut - 1), pending.end());
+        EXPECT_EQ(next.pendingFiles(), stillOld);
+        Md5Map counted;  // what the scan may count: the three files as they are
+        for (const Listed& f : files) {
+            const bool old = stillOld.contains(Md5Of(f.fresh));
+            counted.emplace(Md5Of(old ? f.old : f.fresh), appDir + f.path);
+        }
+        EXPECT_EQ(next.localFiles(), counted);
+        EXPECT_EQ(Listing(root / "app"), listing(stillOld));
+
+        const ReplacementResult again = ReplaceFiles(next.pendingFiles(), appDir, tempDir);
+        EXPECT_TRUE(again.allCopied);
+        EXPECT_EQ(Listing(root / "app"), listing({}));
     }
 }
 

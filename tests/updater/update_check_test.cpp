@@ -244,6 +244,48 @@ TEST_F(UpdateCheckTest, ListFailuresLeaveNothingPending) {
     EXPECT_TRUE(messages.Shown().empty());
 }
 
+// A list naming a backup or an unrenamed copy would have the next start
+// delete or ignore that file, so such a list is refused whole: nothing
+// pending, no window, a line on stderr. Look-alikes are program files.
+TEST_F(UpdateCheckTest, ListNamingTheReplacementsOwnFilesIsRefused) {
+    struct Case {
+        const char* path;  // listed beside a good line for a.so
+        bool refused;
+    };
+    const Case cases[] = {
+        // path                                   refused
+        {"tarnwick.oldfile", true},
+        {"doc/help.txt.oldfile", true},
+        {"old.oldfile/inner.txt", true},
+        {".tarnwick.fennlow-copy-Ab12Cd", true},
+        {"lib/.libquessa.so.fennlow-copy-000000", true},
+        {"tarnwick.oldfiles", false},
+        {".oldfile", false},
+        {".tarnwick.fennlow-copy-Ab12C", false},
+        {".tarnwick.fennlow-copy-Ab12C!", false},
+        {".tarnwick.Ab12Cd", false},
+    };
+    WriteAppFile("tarnwick", kOld);
+    ServeFile("a.so", kNewLib);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        ServeList(Md5Of(kNewLib) + " a.so\r\n" + Md5Of(kNewText) + " " + c.path + "\r\n");
+        ServeFile(c.path, kNewText);
+        fs::remove_all(stagingDir());
+
+        ::testing::internal::CaptureStderr();
+        const UpdateCheck check = Run();
+        const std::string stderrText = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(check.remoteFiles().empty(), c.refused);
+        EXPECT_EQ(check.pendingFiles().size(), c.refused ? 0u : 2u);
+        EXPECT_EQ(stderrText.find("md5 list refused: " + std::string(c.path)) != std::string::npos, c.refused)
+            << stderrText;
+        UpdateCheck again(settings);
+        EXPECT_EQ(again.DownloadFileList(listUrl()), !c.refused);
+    }
+    EXPECT_TRUE(messages.Shown().empty());
+}
+
 TEST_F(UpdateCheckTest, StallingServerEndsWithinTheTimeOut) {
     HttpResponse stall = HttpResponse::Of(200, Md5Of(kNewLib) + " a.so\r\n");
     stall.delay = std::chrono::seconds(30);

@@ -36,9 +36,9 @@ QImage LoadPicture(const QString& name) {
 CUpdaterDlg::CUpdaterDlg(UpdaterEnvironment environment, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                           Qt::WindowCloseButtonHint),
-      environment_(std::move(environment)),
-      m_check(environment_.settings),
-      sidePicture_(LoadPicture(QStringLiteral(":/updater/129.png"))) {
+      m_environment(std::move(environment)),
+      m_check(m_environment.settings),
+      m_sidePicture(LoadPicture(QStringLiteral(":/updater/129.png"))) {
     setObjectName(QStringLiteral("IDD_102"));
     setWindowTitle(QStringLiteral("在线升级"));
     setFont(shell::DialogFont());
@@ -62,30 +62,30 @@ CUpdaterDlg::CUpdaterDlg(UpdaterEnvironment environment, QWidget* parent)
 
     AddStatic(1008, "感谢使用在线升级。", 88, 7, 167, 8, false);
     AddStatic(1009, "您电脑上的程序文件都已经升级到最新版本。", 88, 20, 182, 8, false);
-    runBox_ = new QCheckBox(QStringLiteral("运行升级后的主程序"), this);
-    runBox_->setObjectName(ControlName(1010));
-    runBox_->setGeometry(shell::DluRect(94, 120, 88, 10));
-    runBox_->hide();
+    m_runBox = new QCheckBox(QStringLiteral("运行升级后的主程序"), this);
+    m_runBox->setObjectName(ControlName(1010));
+    m_runBox->setGeometry(shell::DluRect(94, 120, 88, 10));
+    m_runBox->hide();
     AddStatic(1011, "在线升级没有成功。", 88, 7, 176, 8, false);
     AddStatic(1012, "更新过程出现意外，请直接下载更新包进行升级。", 88, 20, 182, 8, false);
-    visitBox_ = new QCheckBox(QStringLiteral("访问网站下载升级包"), this);
-    visitBox_->setObjectName(ControlName(1013));
-    visitBox_->setGeometry(shell::DluRect(94, 120, 88, 10));
-    visitBox_->hide();
+    m_visitBox = new QCheckBox(QStringLiteral("访问网站下载升级包"), this);
+    m_visitBox->setObjectName(ControlName(1013));
+    m_visitBox->setGeometry(shell::DluRect(94, 120, 88, 10));
+    m_visitBox->hide();
 
-    okButton_ = new QPushButton(QStringLiteral("下一步(&N) >"), this);
-    okButton_->setObjectName(QStringLiteral("IDOK"));
-    okButton_->setGeometry(shell::DluRect(165, 166, 50, 16));
-    okButton_->setDefault(true);
-    connect(okButton_, &QPushButton::clicked, this, &CUpdaterDlg::OnOK);
-    cancelButton_ = new QPushButton(QStringLiteral("取消"), this);
-    cancelButton_->setObjectName(QStringLiteral("IDCANCEL"));
-    cancelButton_->setGeometry(shell::DluRect(220, 166, 50, 16));
-    connect(cancelButton_, &QPushButton::clicked, this, &QDialog::reject);
+    m_okButton = new QPushButton(QStringLiteral("下一步(&N) >"), this);
+    m_okButton->setObjectName(QStringLiteral("IDOK"));
+    m_okButton->setGeometry(shell::DluRect(165, 166, 50, 16));
+    m_okButton->setDefault(true);
+    connect(m_okButton, &QPushButton::clicked, this, &CUpdaterDlg::OnOK);
+    m_cancelButton = new QPushButton(QStringLiteral("取消"), this);
+    m_cancelButton->setObjectName(QStringLiteral("IDCANCEL"));
+    m_cancelButton->setGeometry(shell::DluRect(220, 166, 50, 16));
+    connect(m_cancelButton, &QPushButton::clicked, this, &QDialog::reject);
 
     // Hidden: their rectangles place the separator line and the side picture.
-    separator_ = AddStatic(1000, "", 7, 152, 263, 8, false);
-    pictureFrame_ = AddStatic(1001, "", 7, 7, 84, 165, false);
+    m_separator = AddStatic(1000, "", 7, 152, 263, 8, false);
+    m_pictureFrame = AddStatic(1001, "", 7, 7, 84, 165, false);
 }
 
 QLabel* CUpdaterDlg::AddStatic(int id, const char* text, int x, int y, int width, int height, bool visible) {
@@ -99,11 +99,11 @@ QLabel* CUpdaterDlg::AddStatic(int id, const char* text, int x, int y, int width
 
 void CUpdaterDlg::UpdateData(bool fromControls) {
     if (fromControls) {
-        m_runMainProgram = runBox_->isChecked();
-        m_visitWebsite = visitBox_->isChecked();
+        m_runMainProgram = m_runBox->isChecked();
+        m_visitWebsite = m_visitBox->isChecked();
     } else {
-        runBox_->setChecked(m_runMainProgram);
-        visitBox_->setChecked(m_visitWebsite);
+        m_runBox->setChecked(m_runMainProgram);
+        m_visitBox->setChecked(m_visitWebsite);
     }
 }
 
@@ -123,13 +123,13 @@ bool CUpdaterDlg::OnInitDialog() {
     m_visitWebsite = true;
     UpdateData(false);
 
-    m_check.ReadParameters(environment_.commandLineAddress);
+    m_check.ReadParameters(m_environment.commandLineAddress);
     // Without its own directory the updater cannot tell what to replace.
-    if (!m_check.SetAppDir(environment_.appDir)) return false;
+    if (!m_check.SetAppDir(m_environment.appDir)) return false;
     if (!FindParentProcess()) return false;
     if (const std::string caption = m_check.Parameter("caption"); !caption.empty()) setWindowTitle(Text(caption));
     m_check.DownloadFileList(m_check.Parameter("md5list"));
-    m_check.ScanLocalFiles(environment_.appDir);
+    m_check.ScanLocalFiles(m_environment.appDir);
     m_check.FindPendingFiles();
     if (m_check.pendingFiles().empty()) return false;
     if (!m_check.ResolveTempDir()) return false;
@@ -154,7 +154,7 @@ bool CUpdaterDlg::ReplaceFiles() {
 void CUpdaterDlg::ShowFinishPage(bool success) {
     for (int id : {1004, 1005, 1006, 1007}) findChild<QLabel*>(ControlName(id))->hide();
     m_fileList->hide();
-    cancelButton_->setEnabled(false);
+    m_cancelButton->setEnabled(false);
 
     const updater::FinishPage finish = updater::MakeFinishPage(success, m_parentIsMainProgram, m_check.params());
     m_page = finish.page;
@@ -162,16 +162,16 @@ void CUpdaterDlg::ShowFinishPage(bool success) {
         findChild<QLabel*>(ControlName(1008))->show();
         findChild<QLabel*>(ControlName(1009))->show();
         m_runMainProgram = finish.runMainProgram;
-        runBox_->setChecked(m_runMainProgram);
-        runBox_->setVisible(finish.showRestartBox);
+        m_runBox->setChecked(m_runMainProgram);
+        m_runBox->setVisible(finish.showRestartBox);
     } else {
         findChild<QLabel*>(ControlName(1011))->show();
         auto* second = findChild<QLabel*>(ControlName(1012));
         second->setText(Text(finish.secondLine));
         second->show();
-        visitBox_->show();
+        m_visitBox->show();
     }
-    okButton_->setText(Text(finish.okText));
+    m_okButton->setText(Text(finish.okText));
 }
 
 void CUpdaterDlg::OnOK() {
@@ -186,7 +186,7 @@ void CUpdaterDlg::OnOK() {
         case updater::FinishAction::Kind::RestartMainProgram: {
             // Started again only once the old one has gone, so the new one
             // does not find itself already running.
-            if (!m_parent.End(environment_.endGrace)) {
+            if (!m_parent.End(m_environment.endGrace)) {
                 std::fprintf(stderr, "fennlow: the main program did not end\n");
                 break;
             }
@@ -198,7 +198,7 @@ void CUpdaterDlg::OnOK() {
             break;
         }
         case updater::FinishAction::Kind::OpenAddress:
-            if (environment_.openAddress) environment_.openAddress(action.address);
+            if (m_environment.openAddress) m_environment.openAddress(action.address);
             break;
         case updater::FinishAction::Kind::Close:
             break;
@@ -208,11 +208,11 @@ void CUpdaterDlg::OnOK() {
 
 void CUpdaterDlg::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    const QRect line = separator_->geometry();
+    const QRect line = m_separator->geometry();
     painter.setPen(QColor(164, 164, 164));
     painter.drawLine(line.left(), line.bottom(), line.right(), line.bottom());
     // Unscaled, cut at the bottom-right corner of the picture's frame.
-    const QRect frame = pictureFrame_->geometry();
+    const QRect frame = m_pictureFrame->geometry();
     const QRect target(0, 0, frame.right() + 1, frame.bottom() + 1);
-    painter.drawImage(target.topLeft(), sidePicture_, target);
+    painter.drawImage(target.topLeft(), m_sidePicture, target);
 }

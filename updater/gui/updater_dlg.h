@@ -59,7 +59,7 @@ private:
     QLabel* AddStatic(int id, const char* text, int x, int y, int width, int height, bool visible);
     void UpdateData(bool fromControls);
 
-    UpdaterEnvironment environment_;
+    UpdaterEnvironment m_environment;
     updater::UpdateCheck m_check;
     platform::ParentProcess m_parent;
     std::string m_mainProgramPath;  // as the kernel gives it, never lowered
@@ -68,13 +68,13 @@ private:
     bool m_runMainProgram = true;
     bool m_visitWebsite = true;
     QIcon m_hIcon;
-    QImage sidePicture_;
+    QImage m_sidePicture;
 
     QTreeWidget* m_fileList = nullptr;
-    QCheckBox* runBox_ = nullptr;
-    QCheckBox* visitBox_ = nullptr;
-    QPushButton* okButton_ = nullptr;
-    QPushButton* cancelButton_ = nullptr;
-    QWidget* separator_ = nullptr;
-    QWidget* pictureFrame_ = nullptr;
+    QCheckBox* m_runBox = nullptr;
+    QCheckBox* m_visitBox = nullptr;
+    QPushButton* m_okButton = nullptr;
+    QPushButton* m_cancelButton = nullptr;
+    QWidget* m_separator = nullptr;
+    QWidget* m_pictureFrame = nullptr;
 };
