@@ -16,6 +16,19 @@ bool IsRegularFile(const std::filesystem::directory_entry& entry) {
     return std::filesystem::is_regular_file(entry.symlink_status(error)) && !error;
 }
 
+// Copies cut off by earlier versions of the updater were named
+// "." + fileName + ".XXXXXX"; one is recognised only beside its file.
+bool IsEarlierCopyTemporary(const std::filesystem::path& dir, std::string_view fileName) {
+    if (fileName.size() < 1 + 1 + 1 + kUniqueLength || fileName.front() != '.') return false;
+    const std::string_view unique = fileName.substr(fileName.size() - kUniqueLength);
+    if (fileName[fileName.size() - kUniqueLength - 1] != '.' ||
+        !std::all_of(unique.begin(), unique.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)); }))
+        return false;
+    const std::string_view target = fileName.substr(1, fileName.size() - kUniqueLength - 2);
+    std::error_code error;
+    return !target.empty() && std::filesystem::is_regular_file(std::filesystem::symlink_status(dir / target, error));
+}
+
 }  // namespace
 
 std::string CopyTemporaryTemplate(std::string_view fileName) {
@@ -61,7 +74,7 @@ void RemoveReplacementLeftovers(const std::filesystem::path& dir) {
     for (const auto& entry : entries) {
         const std::string name = entry.path().filename().string();
         std::error_code ignored;
-        if (IsCopyTemporaryName(name)) {
+        if (IsCopyTemporaryName(name) || IsEarlierCopyTemporary(dir, name)) {
             if (IsRegularFile(entry)) std::filesystem::remove(entry.path(), ignored);
         } else if (IsBackupName(name)) {
             const std::filesystem::path file =

@@ -31,7 +31,9 @@ bool IsReplacementLeftoverName(std::string_view fileName);
 bool NamesReplacementLeftover(std::string_view relativePath);
 
 // Under dir and its real subfolders (no symlinks), removes every copy
-// temporary and every backup whose file is still there. A backup whose file
+// temporary (also one in the form earlier versions used, "." + fileName +
+// ".XXXXXX", when fileName lies beside it) and every backup whose file is
+// still there. A backup whose file
 // is missing may be the only copy left, so it stays.
 void RemoveReplacementLeftovers(const std::filesystem::path& dir);
 

@@ -59,8 +59,9 @@ TEST(ReplacementLeftovers, RemovedOrSkippedBeforeTheScan) {
         {"doc/help.txt", true, true},
         {"doc/.help.txt.fennlow-copy-000000", false, false},
         {"doc/help.txt.oldfile", false, false},
-        {"gone.so.oldfile", true, false},  // its file is missing: the only copy left
-        {".tarnwick.Ab12Cd", true, true},  // not ours
+        {"gone.so.oldfile", true, false},    // its file is missing: the only copy left
+        {".tarnwick.Ab12Cd", false, false},  // an earlier version's copy beside its file
+        {".ghost.Ab12Cd", true, true},       // no file of that name: not ours
         {".config", true, true},
         {"tarnwick.oldfiles", true, true},
     };
@@ -85,7 +86,7 @@ TEST(ReplacementLeftovers, RemovedOrSkippedBeforeTheScan) {
         EXPECT_EQ(fs::exists(root / "app" / e.path), e.kept);
         EXPECT_EQ(counted.contains(e.path), e.counted);
     }
-    EXPECT_EQ(counted.size(), 5u);
+    EXPECT_EQ(counted.size(), 5u);  // tarnwick, doc/help.txt, .ghost..., .config, tarnwick.oldfiles
     for (const char* name : {".x.fennlow-copy-Ab12Cd", "x", "x.oldfile"})
         EXPECT_TRUE(fs::exists(root / "outside" / name));
 }
