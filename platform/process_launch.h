@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace platform {
@@ -17,13 +18,19 @@ namespace platform {
 // Called on the reaper thread with the child's wait status once it has ended.
 using ChildExitHandler = std::function<void(int waitStatus)>;
 
+// Variables (name, value) set in the child's environment only, over what it
+// inherits: this process's own environment is never changed, since other
+// threads may read it at any time.
+using ChildVariables = std::vector<std::pair<std::string, std::string>>;
+
 // Starts the program with argv[0] its path and then the arguments, in the
-// current environment and working directory. The child gets descriptors 0
-// to 2 only, no blocked signals and every signal at its default action. A thread of its own waits for
-// the child, so it never lingers as a zombie. nullopt when the path is not
-// absolute or the program cannot be started.
+// current environment (with `variables` set over it) and working directory.
+// The child gets descriptors 0 to 2 only, no blocked signals and every
+// signal at its default action. A thread of its own waits for the child, so
+// it never lingers as a zombie. nullopt when the path is not absolute, a
+// variable's name is empty or holds '=', or the program cannot be started.
 std::optional<pid_t> LaunchChild(const std::filesystem::path& program, const std::vector<std::string>& arguments = {},
-                                 ChildExitHandler onExit = {});
+                                 ChildExitHandler onExit = {}, const ChildVariables& variables = {});
 
 // The same, in the given working directory (the updater restarts the main
 // program where it ran before).
@@ -33,14 +40,22 @@ std::optional<pid_t> LaunchChildIn(const std::filesystem::path& workingDirectory
 // The fixed opener for web addresses.
 inline constexpr char kWebOpener[] = "/usr/bin/xdg-open";
 
-// True for an absolute http or https address without white space or control
-// characters: nothing else reaches the opener.
+// The form of an absolute http or https address that the opener is given:
+// each byte outside ASCII (UTF-8 text, such as a Chinese news link)
+// percent-encoded. nullopt unless every other character is one a URI may
+// hold (RFC 3986's unreserved and reserved characters, and '%' before two
+// hex digits): blanks, controls, quotes, '<', '>', '\', '^', '`', '{', '|'
+// and '}' never reach the opener.
+std::optional<std::string> OpenableWebAddress(std::string_view address);
+
+// True when OpenableWebAddress gives a form.
 bool IsOpenableWebAddress(std::string_view address);
 
-// Hands the address to the opener as its one argument; false when the
-// address is not openable or the opener cannot be started. The opener and
-// the exit handler are parameters for tests.
+// Hands the openable form of the address to the opener as its one argument;
+// false when the address is not openable or the opener cannot be started,
+// and then `whyNot`, when given, says which. The opener and the exit handler
+// are parameters for tests.
 bool OpenWebAddress(std::string_view address, const std::filesystem::path& opener = kWebOpener,
-                    ChildExitHandler onExit = {});
+                    ChildExitHandler onExit = {}, std::string* whyNot = nullptr);
 
 }  // namespace platform

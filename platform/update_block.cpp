@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/mman.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -27,6 +28,28 @@ bool RemoveStaleBlock(const std::string& name) {
     return ours && ::shm_unlink(name.c_str()) == 0;
 }
 
+int CreateExclusive(const std::string& name) {
+    return ::shm_open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+}
+
+// A '-' and 32 hex digits from the kernel's random source: a name nobody
+// can create ahead of us.
+std::optional<std::string> RandomSuffix() {
+    unsigned char bytes[16];
+    if (::getrandom(bytes, sizeof bytes, 0) != static_cast<ssize_t>(sizeof bytes)) return std::nullopt;
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string suffix = "-";
+    for (unsigned char b : bytes) {
+        suffix += kHex[b >> 4];
+        suffix += kHex[b & 0xF];
+    }
+    return suffix;
+}
+
+std::string Failure(const std::string& what, const std::string& name, int error) {
+    return what + " " + name + ": " + std::strerror(error);
+}
+
 }  // namespace
 
 std::string UpdateBlockName() {
@@ -44,27 +67,74 @@ void UpdateBlockWriter::Remove() {
     // Unlink only while the name still refers to the block we created.
     struct stat mine {
     }, named{};
-    const int fd = ::shm_open(name_.c_str(), O_RDONLY | O_CLOEXEC, 0);
+    const int fd = ::shm_open(written_.c_str(), O_RDONLY | O_CLOEXEC, 0);
     if (fd >= 0) {
         if (::fstat(fd_, &mine) == 0 && ::fstat(fd, &named) == 0 && mine.st_dev == named.st_dev &&
             mine.st_ino == named.st_ino) {
-            ::shm_unlink(name_.c_str());
+            ::shm_unlink(written_.c_str());
         }
         ::close(fd);
     }
     ::close(fd_);
     fd_ = -1;
+    written_.clear();
+}
+
+// The block under our name or, when another user holds that, under a fresh
+// one; sets written_ to the name used. -1 with error_ set when none could be
+// created.
+int UpdateBlockWriter::CreateBlock() {
+    int fd = CreateExclusive(name_);
+    int error = errno;
+    if (fd < 0 && error == EEXIST && RemoveStaleBlock(name_)) {
+        fd = CreateExclusive(name_);
+        error = errno;
+    }
+    if (fd >= 0) {
+        written_ = name_;
+        return fd;
+    }
+    if (error != EEXIST) {
+        error_ = Failure("cannot create", name_, error);
+        return -1;
+    }
+    // Somebody else's block: left as it is. A collision with another random
+    // name is all but impossible; a few tries settle it.
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        const std::optional<std::string> suffix = RandomSuffix();
+        if (!suffix) {
+            error_ = Failure("no random name in place of", name_, errno);
+            return -1;
+        }
+        const std::string fresh = name_ + *suffix;
+        fd = CreateExclusive(fresh);
+        if (fd >= 0) {
+            written_ = fresh;
+            return fd;
+        }
+        if (errno != EEXIST) {
+            error_ = Failure("cannot create", fresh, errno);
+            return -1;
+        }
+    }
+    error_ = Failure("no free name in place of", name_, EEXIST);
+    return -1;
 }
 
 bool UpdateBlockWriter::Write(std::string_view utf8_text) {
     Remove();
+    error_.clear();
     const std::optional<std::string> gbk = Utf8ToGbk(utf8_text);
-    if (!gbk || gbk->size() >= kUpdateBlockSize || gbk->find('\0') != std::string::npos) return false;
-
-    int fd = ::shm_open(name_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (fd < 0 && errno == EEXIST && RemoveStaleBlock(name_)) {
-        fd = ::shm_open(name_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (!gbk || gbk->find('\0') != std::string::npos) {
+        error_ = "the text for " + name_ + " has no GBK form";
+        return false;
     }
+    if (gbk->size() >= kUpdateBlockSize) {
+        error_ = "the text does not fit in " + name_;
+        return false;
+    }
+
+    const int fd = CreateBlock();
     if (fd < 0) return false;
 
     bool written = false;
@@ -78,8 +148,10 @@ bool UpdateBlockWriter::Write(std::string_view utf8_text) {
         }
     }
     if (!written) {
-        ::shm_unlink(name_.c_str());
+        error_ = Failure("cannot fill", written_, errno);
+        ::shm_unlink(written_.c_str());
         ::close(fd);
+        written_.clear();
         return false;
     }
     fd_ = fd;

@@ -13,8 +13,9 @@
 namespace platform {
 
 // The block's name is this with the user id after a '-': each user of the
-// machine has a block of their own, so another user's never keeps ours
-// from being written.
+// machine has a block of their own. The name can be guessed, so another user
+// may create it first; the writer then takes a fresh name that cannot be
+// guessed and the main program hands that name to the updater.
 inline constexpr char kUpdateBlockName[] = "/morvathsoft.live.update";
 inline constexpr std::size_t kUpdateBlockSize = 4096;
 
@@ -38,14 +39,25 @@ public:
 
     // Creates the block readable and writable by the user only, after
     // removing a stale block of the same user, and writes the UTF-8 text as
-    // GBK with its terminating zero. False when the block cannot be created,
-    // or the text has no GBK form or does not fit; nothing is left behind then.
+    // GBK with its terminating zero. When another user holds the name, the
+    // block goes under the name, a '-' and 32 random hex digits instead.
+    // False when the block cannot be created, or the text has no GBK form or
+    // does not fit; nothing is left behind then, and Error() says why.
     bool Write(std::string_view utf8_text);
+
+    // The name the block was written under; empty while there is none.
+    const std::string& Name() const { return written_; }
+
+    // Why the last Write failed, naming the block; empty after a success.
+    const std::string& Error() const { return error_; }
 
 private:
     void Remove();
+    int CreateBlock();
 
     std::string name_;
+    std::string written_;
+    std::string error_;
     int fd_ = -1;
 };
 

@@ -1,5 +1,6 @@
 #include "shell/app/update_handover.h"
 
+#include <cstdio>
 #include <cstdlib>
 
 #include "platform/fixed_addresses.h"
@@ -25,12 +26,18 @@ UpdateHandOver::UpdateHandOver(std::string blockName) : blockName_(std::move(blo
 bool UpdateHandOver::Run(const std::filesystem::path& programDirectory) {
     writer_ = std::make_unique<platform::UpdateBlockWriter>(blockName_);
     if (!writer_->Write(UpdateRequestText(UpdateListAddress(), platform::kFullInstallerUrl))) {
+        // Without a block the updater would find nothing to do: it is not
+        // started, and the user learns why it never runs.
+        std::fprintf(stderr, "tarnwick: the updater is not started: %s\n", writer_->Error().c_str());
         writer_.reset();
         return false;
     }
     // Never through a search path or the working directory: only the
-    // updater beside this program is started.
-    if (programDirectory.is_absolute()) platform::LaunchChild(programDirectory / kUpdaterProgram);
+    // updater beside this program is started. The block's name goes with
+    // it, since another user may hold the usual one.
+    if (programDirectory.is_absolute())
+        platform::LaunchChild(programDirectory / kUpdaterProgram, {}, {},
+                              {{platform::kUpdateBlockOverrideVariable, writer_->Name()}});
     return true;
 }
 

@@ -28,9 +28,10 @@ public:
     explicit UpdateHandOver(std::string blockName = platform::UpdateBlockName());
 
     // Writes the block and, when that worked, starts the updater by its
-    // absolute path in the program directory. The start's result is
-    // ignored: a missing updater goes unnoticed. True when the block was
-    // written.
+    // absolute path in the program directory, with the block's name in its
+    // environment. The start's result is ignored: a missing updater goes
+    // unnoticed. True when the block was written; otherwise one line on
+    // standard error says why.
     bool Run(const std::filesystem::path& programDirectory);
 
     // Removes the block (at exit).

@@ -18,7 +18,9 @@ bool OpenFileDefault(const std::filesystem::path& file) {
 }  // namespace
 
 ExternalOpeners& Openers() {
-    static ExternalOpeners openers{[](const std::string& address) { return platform::OpenWebAddress(address); },
+    static ExternalOpeners openers{[](const std::string& address, std::string* whyNot) {
+                                       return platform::OpenWebAddress(address, platform::kWebOpener, {}, whyNot);
+                                   },
                                    OpenFileDefault};
     return openers;
 }

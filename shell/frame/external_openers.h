@@ -9,8 +9,9 @@
 namespace frame {
 
 struct ExternalOpeners {
-    // The user's browser; absolute http/https addresses only.
-    std::function<bool(const std::string& address)> openWebPage;
+    // The user's browser; absolute http/https addresses only. When it
+    // cannot, false, and `whyNot` (when given) says why.
+    std::function<bool(const std::string& address, std::string* whyNot)> openWebPage;
     // A file of the program directory, by absolute path.
     std::function<bool(const std::filesystem::path& file)> openFile;
 };

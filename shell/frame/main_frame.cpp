@@ -23,6 +23,7 @@
 #include "shell/frame/frame_commands.h"
 #include "shell/frame/frame_pictures.h"
 #include "shell/frame/frame_texts.h"
+#include "shell/frame/page_fallback.h"
 #include "shell/frame/x11_hot_key.h"
 #include "shell/popups/browser_loader.h"
 
@@ -364,7 +365,10 @@ QAction* CMainFrame::CommandAction(int commandId) {
 }
 
 void CMainFrame::ShowHtmlPopup(const std::string& url) {
-    if (!ShowPageInPopup(this, htmlPopup_, url)) frame::Openers().openWebPage(url);
+    frame::ShowPageSomeWay(url, {[this](const std::string& page, std::string* whyNot) {
+                                     return ShowPageInPopup(this, htmlPopup_, page, whyNot);
+                                 },
+                                 frame::Openers().openWebPage});
 }
 
 void CMainFrame::ShowNewsTitle(const std::string& title) {
@@ -385,7 +389,7 @@ void CMainFrame::OnNewsClicked() {
     const frame::ClickAction action = ticker_.Click(platform::kWebSiteUrl);
     if (!action.message.empty()) platform::ShowMessage(action.message);
     if (!action.popupAddress.empty()) ShowHtmlPopup(action.popupAddress);
-    if (!action.browserAddress.empty()) frame::Openers().openWebPage(action.browserAddress);
+    if (!action.browserAddress.empty()) frame::ShowPageSomeWay(action.browserAddress, {frame::Openers().openWebPage});
 }
 
 void CMainFrame::OnShareClicked() {

@@ -33,12 +33,19 @@ CreatePagePopupFunction LoadBrowserModule() {
 
 }  // namespace popups
 
-bool ShowPageInPopup(QWidget* frame, QDialog*& popup, const std::string& url) {
+bool ShowPageInPopup(QWidget* frame, QDialog*& popup, const std::string& url, std::string* whyNot) {
     delete popup;  // the next page replaces the previous popup
     popup = nullptr;
-    if (!platform::IsOpenableWebAddress(url) || !EmbeddedBrowserCanStart()) return false;
-    const popups::CreatePagePopupFunction create = popups::LoadBrowserModule();
-    if (create == nullptr) return false;
-    popup = create(frame, url.c_str());
-    return popup != nullptr;
+    const char* why = nullptr;
+    popups::CreatePagePopupFunction create = nullptr;
+    if (!platform::IsOpenableWebAddress(url))
+        why = "the address is not an openable web address";
+    else if (!EmbeddedBrowserCanStart())
+        why = "the embedded browser cannot start as root";
+    else if ((create = popups::LoadBrowserModule()) == nullptr)
+        why = "the embedded browser's module cannot be loaded";
+    else if ((popup = create(frame, url.c_str())) == nullptr)
+        why = "the browser popup cannot be created";
+    if (why != nullptr && whyNot != nullptr) *whyNot = why;
+    return why == nullptr;
 }

@@ -17,6 +17,7 @@ CreatePagePopupFunction LoadBrowserModule();
 
 // The frame's way to show a page: in a new popup that replaces the previous
 // one. False when no popup can show it (no browser can start here, the
-// module cannot be loaded, or the address is refused); the caller then opens
-// the page in the default browser.
-bool ShowPageInPopup(QWidget* frame, QDialog*& popup, const std::string& url);
+// module cannot be loaded, or the address is refused), and then `whyNot`,
+// when given, says which; the caller then opens the page in the default
+// browser.
+bool ShowPageInPopup(QWidget* frame, QDialog*& popup, const std::string& url, std::string* whyNot = nullptr);

@@ -2,7 +2,9 @@
 // CHILD_STUB_LOG with its parent's process id and its arguments, then exits.
 // With "--state" as its first argument the line goes on with what the
 // child was given: its descriptors from 3 up, and its blocked and ignored
-// signals as the kernel shows them.
+// signals as the kernel shows them. With "--env" as its first argument the
+// line goes on with " NAME=value" for each variable named by the arguments
+// after it ("NAME unset" for one it lacks).
 #include <dirent.h>
 #include <unistd.h>
 
@@ -44,6 +46,12 @@ int main(int argc, char** argv) {
     std::string state;
     if (argc > 1 && std::strcmp(argv[1], "--state") == 0)
         state = " fds:" + InheritedDescriptors() + " " + SignalState();
+    if (argc > 1 && std::strcmp(argv[1], "--env") == 0) {
+        for (int i = 2; i < argc; ++i) {
+            const char* value = std::getenv(argv[i]);
+            state += std::string(" ") + argv[i] + (value ? std::string("=") + value : std::string(" unset"));
+        }
+    }
     const char* log = std::getenv("CHILD_STUB_LOG");
     if (log == nullptr) return 2;
     std::FILE* file = std::fopen(log, "a");

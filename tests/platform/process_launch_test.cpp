@@ -107,13 +107,59 @@ TEST_F(ProcessLaunchTest, StartsInTheGivenWorkingDirectory) {
     EXPECT_EQ(dir.ReadFile("here.log"), Self() + " [x]\n");
 }
 
-TEST_F(ProcessLaunchTest, WebAddressGoesToTheOpenerAsOneArgument) {
+TEST_F(ProcessLaunchTest, VariablesAreSetForTheChildOnly) {
+    ::setenv("CHILD_STUB_SET", "ours", 1);
+    ::unsetenv("CHILD_STUB_NEW");
+    std::promise<int> ended;
+    auto status = ended.get_future();
+    ASSERT_TRUE(LaunchChild(
+        CHILD_STUB, {"--env", "CHILD_STUB_SET", "CHILD_STUB_NEW", "CHILD_STUB_LOG", "CHILD_STUB_NONE"},
+        [&ended](int s) { ended.set_value(s); }, {{"CHILD_STUB_SET", "child's"}, {"CHILD_STUB_NEW", "a=b c"}}));
+    ASSERT_EQ(status.wait_for(std::chrono::seconds(20)), std::future_status::ready);
+    // Set over the inherited value, added, inherited, still missing.
+    EXPECT_EQ(Log(), Self() + " [--env] [CHILD_STUB_SET] [CHILD_STUB_NEW] [CHILD_STUB_LOG] [CHILD_STUB_NONE]" +
+                         " CHILD_STUB_SET=child's CHILD_STUB_NEW=a=b c CHILD_STUB_LOG=" + (dir / "log").string() +
+                         " CHILD_STUB_NONE unset\n");
+    // Our own environment is as it was.
+    EXPECT_STREQ(std::getenv("CHILD_STUB_SET"), "ours");
+    EXPECT_EQ(std::getenv("CHILD_STUB_NEW"), nullptr);
+    ::unsetenv("CHILD_STUB_SET");
+
+    // A name that cannot be one starts nothing.
+    EXPECT_FALSE(LaunchChild(CHILD_STUB, {"x"}, {}, {{"", "v"}}));
+    EXPECT_FALSE(LaunchChild(CHILD_STUB, {"x"}, {}, {{"A=B", "v"}}));
+}
+
+TEST_F(ProcessLaunchTest, WebAddressGoesToTheOpenerAsOneArgumentInItsEncodedForm) {
     std::promise<void> ended;
     auto done = ended.get_future();
-    ASSERT_TRUE(
-        OpenWebAddress("https://example.org/a?b=1&c=$(id);d|e`f`", CHILD_STUB, [&ended](int) { ended.set_value(); }));
+    ASSERT_TRUE(OpenWebAddress("https://example.org/新闻?b=1&c=$(id);d'e'#x", CHILD_STUB,
+                               [&ended](int) { ended.set_value(); }));
     ASSERT_EQ(done.wait_for(std::chrono::seconds(20)), std::future_status::ready);
-    EXPECT_EQ(Log(), Self() + " [https://example.org/a?b=1&c=$(id);d|e`f`]\n");
+    EXPECT_EQ(Log(), Self() + " [https://example.org/%E6%96%B0%E9%97%BB?b=1&c=$(id);d'e'#x]\n");
+}
+
+TEST_F(ProcessLaunchTest, WebAddressNotOpenedSaysWhy) {
+    struct Case {
+        const char* label;
+        const char* address;
+        std::string opener;
+        std::string why;
+    };
+    const std::string missing = (dir / "no-opener").string();
+    const Case cases[] = {
+        // label             address                  opener   why
+        {"refused address", "https://example.org/a|b", CHILD_STUB, "the address is not an openable web address"},
+        {"missing opener", "https://example.org/", missing, missing + " is missing"},
+        {"opener not a program", "https://example.org/", "/dev/null", "/dev/null cannot be started"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        std::string why = "untouched";
+        EXPECT_FALSE(OpenWebAddress(c.address, c.opener, {}, &why));
+        EXPECT_EQ(why, c.why);
+    }
+    EXPECT_EQ(Log(), "");
 }
 
 TEST(WebAddress, OnlyAbsoluteHttpAndHttps) {
@@ -126,6 +172,7 @@ TEST(WebAddress, OnlyAbsoluteHttpAndHttps) {
         {"http://example.org/", true},
         {"HTTPS://example.org/x?y=1", true},
         {"https://127.0.0.1:8080", true},
+        {"https://[::1]:8080/", true},
         {"file:///etc/passwd", false},
         {"javascript:alert(1)", false},
         {"example.org", false},
@@ -142,6 +189,53 @@ TEST(WebAddress, OnlyAbsoluteHttpAndHttps) {
         if (!c.openable) {
             EXPECT_FALSE(OpenWebAddress(c.address, "/bin/false"));
         }
+    }
+}
+
+// Each ASCII character but '%' either is one a URI may hold and goes through
+// unchanged, or is refused; the two lists cover all of ASCII between them.
+TEST(WebAddress, OnlyTheCharactersOfAUriPass) {
+    const std::string passes =
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789"
+        "-._~"          // unreserved
+        ":/?#[]@"       // reserved: general delimiters
+        "!$&'()*+,;=";  // reserved: sub-delimiters
+    std::string refused = " \"<>\\^`{|}\x7f";
+    for (char c = 1; c < 0x20; ++c) refused += c;
+    for (int code = 1; code < 0x80; ++code) {
+        const char c = static_cast<char>(code);
+        if (c == '%') continue;
+        SCOPED_TRACE("character " + std::to_string(code));
+        const bool pass = passes.find(c) != std::string::npos;
+        ASSERT_NE(pass, refused.find(c) != std::string::npos) << "in exactly one list";
+        const std::string address = std::string("https://example.org/a") + c + "b";
+        EXPECT_EQ(OpenableWebAddress(address), pass ? std::optional<std::string>(address) : std::nullopt);
+    }
+}
+
+TEST(WebAddress, PercentNeedsTwoHexDigitsAndNonAsciiIsEncoded) {
+    struct Case {
+        const char* label;
+        std::string address;
+        std::optional<std::string> form;  // nullopt: refused
+    };
+    const std::string site = "https://example.org/";
+    const Case cases[] = {
+        // label                 address                        form handed to the opener
+        {"escape kept", site + "a%20b%e4%B8%AD", site + "a%20b%e4%B8%AD"},
+        {"one digit", site + "a%2", std::nullopt},
+        {"no digits", site + "a%", std::nullopt},
+        {"not hex", site + "a%g0", std::nullopt},
+        {"second not hex", site + "a%0z", std::nullopt},
+        {"Chinese path", site + "新闻?q=中", site + "%E6%96%B0%E9%97%BB?q=%E4%B8%AD"},
+        {"Chinese host", "https://例子.cn/", "https://%E4%BE%8B%E5%AD%90.cn/"},
+        {"bytes as they are", site + "\xff\x80", site + "%FF%80"},
+        {"encoded, refused", site + "新|闻", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        EXPECT_EQ(OpenableWebAddress(c.address), c.form);
+        EXPECT_EQ(IsOpenableWebAddress(c.address), c.form.has_value());
     }
 }
 

@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cstdlib>
+#include <optional>
 #include <string>
 
 using namespace platform;
@@ -28,6 +30,42 @@ void MakeRawBlock(const std::string& name, mode_t mode, off_t size, const std::s
     ASSERT_EQ(::ftruncate(fd, size), 0);
     ASSERT_EQ(::pwrite(fd, text.data(), text.size(), 0), static_cast<ssize_t>(text.size()));
     ::close(fd);
+}
+
+// Another account of the machine (nobody) that creates the name first, as
+// anybody may in the shared directory. False when it could not.
+constexpr uid_t kOtherUser = 65534;
+bool OtherUserTakesName(const std::string& name, const std::string& text) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (::setgid(kOtherUser) != 0 || ::setuid(kOtherUser) != 0) ::_exit(2);
+        const int fd = ::shm_open(name.c_str(), O_RDWR | O_CREAT | O_EXCL, 0644);
+        if (fd < 0 || ::ftruncate(fd, kUpdateBlockSize) != 0 ||
+            ::pwrite(fd, text.data(), text.size(), 0) != static_cast<ssize_t>(text.size()))
+            ::_exit(3);
+        ::_exit(0);
+    }
+    int status = 0;
+    return child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// The raw text and owner of a block, read past the trust checks.
+struct RawBlock {
+    uid_t owner = 0;
+    std::string text;
+};
+std::optional<RawBlock> ReadRawBlock(const std::string& name) {
+    const int fd = ::shm_open(name.c_str(), O_RDONLY, 0);
+    if (fd < 0) return std::nullopt;
+    struct stat info {};
+    RawBlock block;
+    char bytes[64] = {};
+    if (::fstat(fd, &info) == 0 && ::pread(fd, bytes, sizeof bytes - 1, 0) >= 0) {
+        block.owner = info.st_uid;
+        block.text = bytes;
+    }
+    ::close(fd);
+    return block;
 }
 
 class UpdateBlock : public ::testing::Test {
@@ -106,6 +144,66 @@ TEST_F(UpdateBlock, UntrustedBlocksCountAsNone) {
 TEST_F(UpdateBlock, TextWithoutZeroEndsAtTheBlockEnd) {
     MakeRawBlock(name, 0600, kUpdateBlockSize, std::string(kUpdateBlockSize, 'v'));
     EXPECT_EQ(ReadUpdateBlock(name)->size(), kUpdateBlockSize);
+}
+
+// The usual name is predictable: another user who creates it first must not
+// keep our block from being written (and the updater from being started).
+TEST_F(UpdateBlock, NameHeldByAnotherUserGivesAFreshUnguessableName) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to act as another user";
+    ASSERT_TRUE(OtherUserTakesName(name, "md5list=https://elsewhere/"));
+
+    std::string fresh;
+    {
+        UpdateBlockWriter writer(name);
+        ASSERT_TRUE(writer.Write("md5list=https://h/2/md5list.txt")) << writer.Error();
+        fresh = writer.Name();
+        // The asked-for name, '-' and 32 random hex digits.
+        ASSERT_EQ(fresh.size(), name.size() + 33) << fresh;
+        EXPECT_EQ(fresh.rfind(name + "-", 0), 0u) << fresh;
+        EXPECT_EQ(fresh.find_first_not_of("0123456789abcdef", name.size() + 1), std::string::npos) << fresh;
+        EXPECT_EQ(ReadUpdateBlock(fresh), std::optional<std::string>("md5list=https://h/2/md5list.txt"));
+        // The other user's block is no block of ours, and it is left as it was.
+        EXPECT_FALSE(ReadUpdateBlock(name).has_value());
+        const std::optional<RawBlock> other = ReadRawBlock(name);
+        ASSERT_TRUE(other);
+        EXPECT_EQ(other->owner, kOtherUser);
+        EXPECT_EQ(other->text, "md5list=https://elsewhere/");
+
+        // A second writer draws another name: nothing to guess from the first.
+        UpdateBlockWriter second(name);
+        ASSERT_TRUE(second.Write("a=1"));
+        EXPECT_NE(second.Name(), fresh);
+        EXPECT_EQ(second.Name().rfind(name + "-", 0), 0u);
+    }
+    // Ours go with the writers; the other user's stays.
+    EXPECT_FALSE(ReadRawBlock(fresh).has_value());
+    ASSERT_TRUE(ReadRawBlock(name));
+    EXPECT_EQ(ReadRawBlock(name)->owner, kOtherUser);
+}
+
+TEST_F(UpdateBlock, FailureSaysWhyAndNamesTheBlock) {
+    struct Case {
+        const char* label;
+        std::string name;
+        std::string text;
+        std::string why;
+    };
+    const Case cases[] = {
+        // label            block name         text                            why
+        {"not a name", "/tw/not-a-block-name", "a=1", "cannot create /tw/not-a-block-name: "},
+        {"too long", name, std::string(kUpdateBlockSize, 'x'), "the text does not fit in " + name},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        UpdateBlockWriter writer(c.name);
+        EXPECT_FALSE(writer.Write(c.text));
+        EXPECT_EQ(writer.Error().rfind(c.why, 0), 0u) << writer.Error();
+        EXPECT_EQ(writer.Name(), "");
+    }
+    UpdateBlockWriter writer(name);
+    ASSERT_TRUE(writer.Write("a=1"));
+    EXPECT_EQ(writer.Name(), name);
+    EXPECT_EQ(writer.Error(), "");
 }
 
 // Both programs take the block's name from the same variable, so the main

@@ -1,7 +1,12 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
@@ -290,6 +295,74 @@ TEST(UpdateHandOver, NoBlockNoUpdaterAndAMissingUpdaterGoesUnnoticed) {
     }
     EXPECT_EQ(dir.ReadFile("started"), "written\n");
     ::unsetenv("TW_HANDOVER_RUN");
+}
+
+// Waits (bounded) for a file that a started updater writes; its text.
+std::string WaitForFile(const testsupport::TempDir& dir, const std::string& name) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!fs::exists(dir / name) || dir.ReadFile(name).empty()) {
+        if (std::chrono::steady_clock::now() > deadline) return "";
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return dir.ReadFile(name);
+}
+
+// Another account that takes the predictable name first still gets no say:
+// the block goes under a fresh name, and the updater learns that name from
+// its own environment, never from a change to ours.
+TEST(UpdateHandOver, NameHeldByAnotherUserStillReachesTheUpdater) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to act as another user";
+    constexpr uid_t kNobody = 65534;
+    const std::string name = "/tw-handover-held-test-" + std::to_string(::getpid());
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) ::_exit(2);
+        const int fd = ::shm_open(name.c_str(), O_RDWR | O_CREAT | O_EXCL, 0644);
+        ::_exit(fd >= 0 && ::ftruncate(fd, platform::kUpdateBlockSize) == 0 ? 0 : 3);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "nobody could not take the name";
+
+    testsupport::TempDir dir;
+    // An updater that notes the block name it was given.
+    dir.WriteFile(app::kUpdaterProgram, "#!/bin/sh\nprintf '%s' \"$" +
+                                            std::string(platform::kUpdateBlockOverrideVariable) + "\" > '" +
+                                            (dir / "given").string() + "'\n");
+    fs::permissions(dir / app::kUpdaterProgram, fs::perms::owner_all);
+    ::unsetenv(platform::kUpdateBlockOverrideVariable);
+    {
+        app::UpdateHandOver handOver(name);
+        ASSERT_TRUE(handOver.Run(dir.path()));
+        const std::string given = WaitForFile(dir, "given");
+        ASSERT_NE(given, "") << "the updater was never started";
+        EXPECT_NE(given, name);
+        EXPECT_EQ(given.rfind(name + "-", 0), 0u) << given;
+        // What the updater reads under that name is our request.
+        EXPECT_EQ(platform::ReadUpdateBlock(given),
+                  platform::Utf8ToGbk(app::UpdateRequestText(app::UpdateListAddress(), platform::kFullInstallerUrl)));
+        EXPECT_EQ(std::getenv(platform::kUpdateBlockOverrideVariable), nullptr);  // ours is untouched
+    }
+    // The other user's block is still there, still theirs.
+    struct stat info {};
+    const int fd = ::shm_open(name.c_str(), O_RDONLY, 0);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::fstat(fd, &info), 0);
+    ::close(fd);
+    EXPECT_EQ(info.st_uid, kNobody);
+    ::shm_unlink(name.c_str());
+}
+
+// With no block at all the updater is not started, and standard error says why.
+TEST(UpdateHandOver, NoBlockSaysWhyOnStandardError) {
+    testsupport::TempDir dir;
+    app::UpdateHandOver refused("/tw/not-a-block-name");
+    ::testing::internal::CaptureStderr();
+    EXPECT_FALSE(refused.Run(dir.path()));
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(said.rfind("tarnwick: the updater is not started: cannot create /tw/not-a-block-name: ", 0), 0u) << said;
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    EXPECT_EQ(said.back(), '\n');
 }
 
 }  // namespace

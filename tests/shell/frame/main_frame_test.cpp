@@ -1,6 +1,7 @@
 #include "shell/frame/main_frame.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <QAction>
 #include <QApplication>
@@ -21,6 +22,8 @@
 
 #include "exchange/fetch/program_directory.h"
 #include "exchange/sync/exchange_state.h"
+#include "platform/fixed_addresses.h"
+#include "platform/process_launch.h"
 #include "platform/user_message.h"
 #include "shell/frame/external_openers.h"
 #include "shell/frame/frame_pictures.h"
@@ -55,7 +58,7 @@ protected:
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, QString::fromStdString(dir_.path().string()));
         g_NewsList.clear();
         platform::InstallUserMessageService(&messages_);
-        frame::Openers().openWebPage = [this](const std::string& url) {
+        frame::Openers().openWebPage = [this](const std::string& url, std::string*) {
             browser_.push_back(url);
             return true;
         };
@@ -287,6 +290,54 @@ TEST_F(MainFrameTest, PageGoesToTheDefaultBrowserWhenTheBrowserModuleIsMissing) 
     unsetenv("QTWEBENGINE_DISABLE_SANDBOX");
     EXPECT_EQ(browser_, std::vector<std::string>{"http://127.0.0.1:9/news%20item.html"});
     EXPECT_EQ(frame.findChild<QDialog*>("IDD_240"), nullptr);
+}
+
+// Where neither the popup nor the desktop's opener can show a page, the
+// last line on standard error names the page and both reasons.
+TEST_F(MainFrameTest, PageNobodyCanShowIsNamedOnStandardError) {
+    const std::string missingOpener = (dir_ / "xdg-open").string();
+    frame::Openers().openWebPage = [&missingOpener](const std::string& url, std::string* whyNot) {
+        return platform::OpenWebAddress(url, missingOpener, {}, whyNot);
+    };
+    const bool root = ::geteuid() == 0;
+    struct Case {
+        const char* label;
+        bool sandboxOff;  // QTWEBENGINE_DISABLE_SANDBOX=1
+        bool click;       // the news button before any news: the web site, no popup
+        std::string why;
+    };
+    const Case cases[] = {
+        // label            sandbox off  click  why
+        {"no module", true, false,
+         "the embedded browser's module cannot be loaded and " + missingOpener + " is missing"},
+        {"root", false, false,
+         root ? "the embedded browser cannot start as root and " + missingOpener + " is missing"
+              : "the embedded browser's module cannot be loaded and " + missingOpener + " is missing"},
+        {"news click", false, true, missingOpener + " is missing"},
+    };
+    fetch::SetProgramDirectoryOverride(dir_.path());  // no module here
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        if (c.sandboxOff)
+            setenv("QTWEBENGINE_DISABLE_SANDBOX", "1", 1);
+        else
+            unsetenv("QTWEBENGINE_DISABLE_SANDBOX");
+        CMainFrame frame;
+        ASSERT_TRUE(frame.LoadFrame());
+        const std::string url = c.click ? platform::kWebSiteUrl : "https://127.0.0.1:9/news.html";
+        ::testing::internal::CaptureStderr();
+        if (c.click)
+            frame.OnNewsClicked();
+        else
+            frame.ShowHtmlPopup(url);
+        const std::string said = ::testing::internal::GetCapturedStderr();
+        ASSERT_FALSE(said.empty());
+        ASSERT_EQ(said.back(), '\n');
+        const std::size_t lastLine = said.rfind('\n', said.size() - 2) + 1;  // 0 when it is the only line
+        EXPECT_EQ(said.substr(lastLine), "tarnwick: cannot show " + url + ": " + c.why + "\n") << said;
+    }
+    fetch::SetProgramDirectoryOverride(std::nullopt);
+    unsetenv("QTWEBENGINE_DISABLE_SANDBOX");
 }
 
 TEST_F(MainFrameTest, BusyAnimationPlaysAndStopsOnDoneOrFailed) {
