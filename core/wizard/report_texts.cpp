@@ -1,6 +1,7 @@
 #include "core/wizard/report_texts.h"
 
 #include <cctype>
+#include <cstring>
 
 #include "platform/c_numbers.h"
 
@@ -65,11 +66,12 @@ bool StartsWithNoCase(const std::string& text, std::size_t at, const char* prefi
     return true;
 }
 
-// Printable ASCII that is not white space or a quote; a CJK character or
-// a line end ends the address.
+// Printable ASCII that is not white space, a quote or another character the
+// web opener refuses, so what is underlined is what a click opens; a CJK
+// character or a line end ends the address.
 bool IsAddressChar(char ch) {
     const auto c = static_cast<unsigned char>(ch);
-    return c > 0x20 && c < 0x7f && c != '"' && c != '<' && c != '>' && c != '\'';
+    return c > 0x20 && c < 0x7f && std::strchr("\"<>'`|{}^\\", c) == nullptr;
 }
 
 }  // namespace

@@ -99,6 +99,9 @@ TEST(WebLinks, OnlyHttpAndHttps) {
         {"other schemes", "file:///etc/passwd javascript:alert(1) ftp://x", {}},
         {"scheme alone", "http:// nothing", {}},
         {"inside a word", "xhttp://a.example", {}},
+        {"ends where the opener refuses",
+         "http://a.example/x|y http://b.example/{z}",
+         {"http://a.example/x", "http://b.example/"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
