@@ -10,7 +10,7 @@
 
 #include "core/data/program_data.h"
 #include "platform/c_numbers.h"
-#include "tests/support/bar_lines.h"
+#include "tools/loopback_server/bar_lines.h"
 
 namespace testsupport {
 

@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "tests/support/http_test_server.h"
+#include "tools/loopback_server/http_server.h"
 
 namespace testsupport {
 
