@@ -13,13 +13,13 @@
 
 namespace {
 
-struct Run {
+struct SetupRun {
     int status = -1;  // exit code, -1 when it did not exit
     std::string out;
 };
 
 // sample_setup with the arguments, in dir.
-Run RunSetup(const std::filesystem::path& dir, std::vector<std::string> arguments) {
+SetupRun RunSetup(const std::filesystem::path& dir, std::vector<std::string> arguments) {
     int out[2];
     if (::pipe(out) != 0) return {};
     const pid_t pid = ::fork();
@@ -35,7 +35,7 @@ Run RunSetup(const std::filesystem::path& dir, std::vector<std::string> argument
         ::_exit(127);
     }
     ::close(out[1]);
-    Run run;
+    SetupRun run;
     char buffer[512];
     for (ssize_t n; (n = ::read(out[0], buffer, sizeof buffer)) > 0;) run.out.append(buffer, n);
     ::close(out[0]);
@@ -64,7 +64,7 @@ std::string Favourites(const std::filesystem::path& dir) { return Query(dir, "SE
 
 TEST(SampleSetup, NewSampleDatabaseGetsTheSampleServerAndFavourites) {
     testsupport::TempDir dir;
-    const Run run = RunSetup(dir.path(), {"127.0.0.1:18106"});
+    const SetupRun run = RunSetup(dir.path(), {"127.0.0.1:18106"});
     ASSERT_EQ(run.status, 0) << run.out;
     EXPECT_EQ(Host(dir.path()), "127.0.0.1:18106");
     EXPECT_EQ(Favourites(dir.path()), "6");
@@ -72,7 +72,7 @@ TEST(SampleSetup, NewSampleDatabaseGetsTheSampleServerAndFavourites) {
 
 TEST(SampleSetup, NewDatabaseForARealServerGetsItsHostAndNoFavourites) {
     testsupport::TempDir dir;
-    const Run run = RunSetup(dir.path(), {"--host", "data.example.cn:8080"});
+    const SetupRun run = RunSetup(dir.path(), {"--host", "data.example.cn:8080"});
     ASSERT_EQ(run.status, 0) << run.out;
     EXPECT_EQ(Host(dir.path()), "data.example.cn:8080");
     EXPECT_EQ(Favourites(dir.path()), "0");
@@ -97,7 +97,7 @@ TEST(SampleSetup, HostIsSetEachTimeItIsGiven) {
         SCOPED_TRACE(c.host);
         testsupport::TempDir dir;
         ASSERT_EQ(RunSetup(dir.path(), c.first).status, 0);
-        const Run run = RunSetup(dir.path(), {"--host", c.host});
+        const SetupRun run = RunSetup(dir.path(), {"--host", c.host});
         EXPECT_EQ(run.status, 0);
         EXPECT_EQ(run.out, c.out);
         EXPECT_EQ(Host(dir.path()), c.host);
