@@ -16,6 +16,9 @@ namespace testsupport {
 
 namespace {
 
+using loopback::ParseBarLines;
+using loopback::SplitWords;
+
 SqlValue Number(const std::string& word) {
     if (word == "-") return nullptr;
     return platform::TextToDouble(word);

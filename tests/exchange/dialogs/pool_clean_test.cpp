@@ -20,7 +20,7 @@
 #include "exchange/sync/exchange_state.h"
 #include "platform/machine_id.h"
 #include "platform/user_message.h"
-include "tests/support/fake_data_fixture.h"
+#include "tests/support/fake_data_fixture.h"
 #include "tests/support/fixture_db.h"
 #include "tests/support/temp_dir.h"
 #include "tools/loopback_server/data_server.h"

@@ -24,7 +24,7 @@
 #include "exchange/sync/thread_report.h"
 #include "platform/machine_id.h"
 #include "platform/user_message.h"
-include "tests/support/fake_data_fixture.h"
+#include "tests/support/fake_data_fixture.h"
 #include "tests/support/fixture_db.h"
 #include "tests/support/temp_dir.h"
 #include "tools/loopback_server/data_server.h"

@@ -33,7 +33,7 @@
 #include "shell/app/update_handover.h"
 #include "shell/dialogs/startpage_dlg.h"
 #include "shell/frame/main_frame.h"
-include "tests/support/fake_data_fixture.h"
+#include "tests/support/fake_data_fixture.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/widget_app.h"
 #include "tools/loopback_server/data_server.h"

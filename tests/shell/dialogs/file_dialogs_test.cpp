@@ -32,7 +32,7 @@
 #include "shell/dialogs/op_export_dlg.h"
 #include "shell/dialogs/op_import_dlg.h"
 #include "shell/dialogs/pool_pick_dlg.h"
-include "tests/support/fake_data_fixture.h"
+#include "tests/support/fake_data_fixture.h"
 #include "tests/support/fixture_db.h"
 #include "tests/support/temp_dir.h"
 #include "tools/loopback_server/data_server.h"

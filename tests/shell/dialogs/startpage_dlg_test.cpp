@@ -24,7 +24,7 @@
 #include "exchange/sync/exchange_state.h"
 #include "exchange/sync/worker_launcher.h"
 #include "platform/user_message.h"
-include "tests/support/fake_data_fixture.h"
+#include "tests/support/fake_data_fixture.h"
 #include "tests/support/fixture_db.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/widget_app.h"
