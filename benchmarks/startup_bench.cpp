@@ -44,8 +44,8 @@
 #include "shell/dialogs/startpage_dlg.h"
 #include "shell/frame/main_frame.h"
 #include "shell/panes/chart_graphics.h"
-#include "tests/support/fake_data_server.h"
 #include "tests/support/temp_dir.h"
+#include "tools/loopback_server/data_server.h"
 #include "tools/sample_server/sample_data.h"
 
 extern char** environ;
@@ -62,7 +62,7 @@ double NowMs() { return Ms(Clock::now().time_since_epoch()); }
 
 // The data directory every run starts from: the program's own database with
 // HOST at the server, the code list, and 20 favourites with all their bars.
-void PrepareTemplate(const fs::path& dir, const std::string& host, const testsupport::FakeDataFixture& fixture) {
+void PrepareTemplate(const fs::path& dir, const std::string& host, const loopback::DataFixture& fixture) {
     testsupport::ScopedWorkingDir in(dir);
     data::ReadVersionInfo();
     if (!data::OpenDatabase() || !data::LoadSettings()) std::exit(1);
@@ -150,8 +150,8 @@ int main(int argc, char** argv) {
     if (argc == 3 && std::strcmp(argv[1], "--once") == 0) return RunOnce(1, argv, argv[2]);
     const int runs = bench::IsSmokeRun(argc, argv) ? 1 : 7;
 
-    testsupport::FakeDataServer server({}, std::chrono::minutes(30));
-    const testsupport::FakeDataFixture fixture = sample::SampleFixture(server.Host());
+    loopback::DataServer server({}, std::chrono::minutes(30));
+    const loopback::DataFixture fixture = sample::SampleFixture(server.Host());
     server.SetFixture(fixture);
     testsupport::TempDir work;
     fs::create_directories(work / "template");

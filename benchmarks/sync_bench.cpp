@@ -22,9 +22,9 @@
 #include "exchange/sync/data_sync.h"
 #include "exchange/sync/data_sync_rows.h"
 #include "platform/machine_id.h"
-#include "tests/support/fake_data_server.h"
 #include "tests/support/fixture_db.h"
 #include "tests/support/temp_dir.h"
+#include "tools/loopback_server/data_server.h"
 
 namespace {
 
@@ -37,16 +37,16 @@ int g_rounds = 7;
 
 std::string Code(int s) { return std::to_string(600000 + s); }
 
-testsupport::FakeDataFixture MakeFixture() {
-    testsupport::FakeDataFixture fixture;
+loopback::DataFixture MakeFixture() {
+    loopback::DataFixture fixture;
     fixture.latestClose = 20991231;
     for (int s = 0; s < g_stocks; ++s) {
         const std::string key = "SS" + Code(s);
-        fixture.daily[key] = testsupport::ParseBars(testsupport::MakeBarLines(g_bars, 20000101));
+        fixture.daily[key] = loopback::ParseBars(testsupport::MakeBarLines(g_bars, 20000101));
         std::string events;
         for (int d = 0; d < kDividends; ++d)
             events += std::to_string(20000115 + 10000 * (d / 2) + 600 * (d % 2)) + " 1 0.5 1.2 0.3 5\n";
-        fixture.dividends[key] = testsupport::ParseDividends(events);
+        fixture.dividends[key] = loopback::ParseDividends(events);
     }
     return fixture;
 }
@@ -134,7 +134,7 @@ int main(int argc, char** argv) {
     }
     fetch::SetProgramDirectoryOverride(std::filesystem::path(QUESSA_DIR));
     if (!fetch::LoadHelperLibrary()) return 1;
-    testsupport::FakeDataServer server(MakeFixture(), std::chrono::minutes(10));
+    loopback::DataServer server(MakeFixture(), std::chrono::minutes(10));
     g_Settings.Replace({{"HOST", server.Host()}});
 
     std::printf("%d stocks x %d bars + %d dividends, median of %d rounds\n", g_stocks, g_bars, kDividends, g_rounds);

@@ -2,7 +2,9 @@
 
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <system_error>
 
 #include "core/data/database.h"
 #include "core/data/program_data.h"
@@ -10,6 +12,26 @@
 #include "platform/user_message.h"
 
 namespace fuzzsupport {
+namespace {
+
+std::string g_workingDir;
+
+// At the end of a run (libFuzzer leaves through exit); a crash leaves the
+// folder for scripts/fuzz to clear.
+void RemoveWorkingDir() {
+    g_Database.Close();
+    if (::chdir("/") != 0) return;
+    std::error_code ignored;
+    std::filesystem::remove_all(g_workingDir, ignored);
+}
+
+std::filesystem::path WorkingDirBase() {
+    if (const char* base = std::getenv("TARNWICK_FUZZ_DIR"); base != nullptr && base[0] != '\0') return base;
+    // Memory-backed when the system has it: every input writes the database.
+    return std::filesystem::exists("/dev/shm") ? "/dev/shm" : "/tmp";
+}
+
+}  // namespace
 
 void OpenProgramDatabase() {
     static bool opened = false;
@@ -17,10 +39,10 @@ void OpenProgramDatabase() {
     opened = true;
     static platform::RecordingMessageService messages;
     platform::InstallUserMessageService(&messages);
-    // Memory-backed when the system has it: every input writes the database.
-    const std::filesystem::path base = std::filesystem::exists("/dev/shm") ? "/dev/shm" : "/tmp";
-    std::string dir = (base / "tarnwick-fuzz-XXXXXX").string();
+    std::string dir = (WorkingDirBase() / "tarnwick-fuzz-XXXXXX").string();
     FUZZ_CHECK(::mkdtemp(dir.data()) != nullptr);
+    g_workingDir = dir;
+    std::atexit(RemoveWorkingDir);
     FUZZ_CHECK(::chdir(dir.c_str()) == 0);
     data::ReadVersionInfo();
     FUZZ_CHECK(data::OpenDatabase());

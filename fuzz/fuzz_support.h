@@ -30,7 +30,8 @@ void SetPage(std::string_view page);
 
 // Once per process: a temporary working directory with a new program
 // database (schema and default settings), the version read and a recording
-// message service installed.
+// message service installed. The directory is made in $TARNWICK_FUZZ_DIR,
+// else /dev/shm or /tmp, and removed when the process exits.
 void OpenProgramDatabase();
 
 // Every row of a query as one text, to compare a table before and after.

@@ -10,11 +10,14 @@
 
 #include "core/data/program_data.h"
 #include "platform/c_numbers.h"
-#include "tests/support/bar_lines.h"
+#include "tools/loopback_server/bar_lines.h"
 
 namespace testsupport {
 
 namespace {
+
+using loopback::ParseBarLines;
+using loopback::SplitWords;
 
 SqlValue Number(const std::string& word) {
     if (word == "-") return nullptr;

@@ -13,12 +13,12 @@
 
 #include "platform/text_encoding.h"
 #include "platform/user_message.h"
-#include "tests/support/http_test_server.h"
 #include "tests/support/temp_dir.h"
+#include "tools/loopback_server/http_server.h"
 #include "updater/md5.h"
 
 using namespace updater;
-using testsupport::HttpResponse;
+using loopback::HttpResponse;
 namespace fs = std::filesystem;
 
 namespace {
@@ -88,7 +88,7 @@ protected:
     }
 
     testsupport::TempDir root;
-    testsupport::HttpTestServer server{std::chrono::seconds(60)};
+    loopback::HttpServer server{std::chrono::seconds(60)};
     platform::RecordingMessageService messages;
     UpdateCheckSettings settings;
 

@@ -20,8 +20,8 @@
 #include <sstream>
 #include <string>
 
-#include "tests/support/http_test_server.h"
-#include "tests/support/port_file.h"
+#include "tools/loopback_server/http_server.h"
+#include "tools/loopback_server/port_file.h"
 #include "updater/md5.h"
 
 namespace {
@@ -84,16 +84,15 @@ int main(int argc, char** argv) {
     sigaddset(&stop, SIGHUP);
     pthread_sigmask(SIG_BLOCK, &stop, nullptr);
 
-    testsupport::HttpTestServer server{std::chrono::seconds(seconds)};
-    server.SetDefaultHandler([&files, &log](const testsupport::HttpRequest& request) {
+    loopback::HttpServer server{std::chrono::seconds(seconds)};
+    server.SetDefaultHandler([&files, &log](const loopback::HttpRequest& request) {
         const auto found = files.find(request.path);
-        const testsupport::HttpResponse answer = found == files.end()
-                                                     ? testsupport::HttpResponse::Of(404, "")
-                                                     : testsupport::HttpResponse::Of(200, found->second);
+        const loopback::HttpResponse answer =
+            found == files.end() ? loopback::HttpResponse::Of(404, "") : loopback::HttpResponse::Of(200, found->second);
         AppendLine(log, request.method + " " + request.target + " " + std::to_string(answer.status));
         return answer;
     });
-    if (!testsupport::WritePortFile(portFile, "127.0.0.1:" + std::to_string(server.port()))) {
+    if (!loopback::WritePortFile(portFile, "127.0.0.1:" + std::to_string(server.port()))) {
         std::fprintf(stderr, "update_server: cannot write %s\n", portFile.c_str());
         return 1;
     }

@@ -22,11 +22,11 @@
 #include "platform/text_encoding.h"
 #include "platform/update_block.h"
 #include "shell/common/dialog_units.h"
-#include "tests/support/http_test_server.h"
 #include "tests/support/temp_dir.h"
+#include "tools/loopback_server/http_server.h"
 #include "updater/md5.h"
 
-using testsupport::HttpResponse;
+using loopback::HttpResponse;
 using updater::UpdaterPage;
 namespace fs = std::filesystem;
 
@@ -143,7 +143,7 @@ protected:
     }
 
     testsupport::TempDir root;
-    testsupport::HttpTestServer server{std::chrono::seconds(60)};
+    loopback::HttpServer server{std::chrono::seconds(60)};
     UpdaterEnvironment environment;
     std::optional<platform::UpdateBlockWriter> block;
     std::vector<std::string> opened;

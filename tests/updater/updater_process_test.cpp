@@ -18,11 +18,11 @@
 #include <vector>
 
 #include "platform/text_encoding.h"
-#include "tests/support/http_test_server.h"
 #include "tests/support/temp_dir.h"
+#include "tools/loopback_server/http_server.h"
 #include "updater/md5.h"
 
-using testsupport::HttpResponse;
+using loopback::HttpResponse;
 namespace fs = std::filesystem;
 
 extern char** environ;
@@ -168,7 +168,7 @@ protected:
     }
 
     testsupport::TempDir root;
-    testsupport::HttpTestServer server{std::chrono::seconds(90)};
+    loopback::HttpServer server{std::chrono::seconds(90)};
 
 private:
     std::string block_;

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Runs the walk: a new data directory made as scripts/run makes it, the
+# Runs the walk: a new sample data directory made as scripts/run makes it, the
 # sample data server on a port of the system's choice, and the walk program
 # under Xvfb. Screenshots and the walk's log go into the artefact directory.
 #
@@ -9,9 +9,12 @@ build=$(cd "$1" && pwd) artefacts=$2
 limit=${TARNWICK_WALK_LIMIT:-240}  # seconds for the whole walk
 
 work=$(mktemp -d)
+export TARNWICK_UPDATE_BLOCK=/tw-walk-$$
 server_pid=
 cleanup() {
   [ -n "$server_pid" ] && kill "$server_pid" 2>/dev/null && wait "$server_pid" 2>/dev/null
+  # The program removes its update block when it exits; not when it is cut off.
+  rm -f "/dev/shm$TARNWICK_UPDATE_BLOCK"
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -21,7 +24,6 @@ mkdir -p "$artefacts"
 # The program's own files go to this walk's directories only.
 export XDG_DATA_HOME=$work/data XDG_RUNTIME_DIR=$work/run XDG_STATE_HOME=$work/state XDG_CONFIG_HOME=$work/config
 export XDG_CACHE_HOME=$work/cache HOME=$work/home
-export TARNWICK_UPDATE_BLOCK=/tw-walk-$$
 mkdir -p -m 700 "$XDG_RUNTIME_DIR" "$HOME"
 
 "$build/tools/sample_server/sample_server" --port-file "$work/port" --hours 1 >/dev/null &
@@ -34,7 +36,7 @@ done
 host=$(cat "$work/port")
 export TARNWICK_UPDATE_LIST_URL="http://$host/2/md5list.txt"
 
-data=$XDG_DATA_HOME/tarnwick
+data=$XDG_DATA_HOME/tarnwick-sample
 mkdir -p "$data"
 (cd "$data" && "$build/tools/sample_server/sample_setup" "$host") >/dev/null
 # A short evolution, so the wizard step stays quick.

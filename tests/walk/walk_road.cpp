@@ -26,8 +26,8 @@
 #include "shell/panes/screen_set.h"
 #include "shell/view/home_list_ctrl.h"
 #include "shell/view/tarnwick_view.h"
-#include "tests/support/http_test_server.h"
 #include "tests/walk/walk_driver.h"
+#include "tools/loopback_server/http_server.h"
 
 namespace walk {
 namespace {
@@ -386,8 +386,8 @@ bool WebEngineLoaded() {
 }
 
 // The page the browser popup shows, served by the walk itself.
-testsupport::HttpTestServer& PageServer() {
-    static testsupport::HttpTestServer server(std::chrono::minutes(10));
+loopback::HttpServer& PageServer() {
+    static loopback::HttpServer server(std::chrono::minutes(10));
     return server;
 }
 
@@ -400,10 +400,10 @@ std::vector<Step> BrowserPopup() {
              g_webEngineAtStart = WebEngineLoaded();
              PageServer().SetResponse(
                  "/news/2024%20spring.html",
-                 testsupport::HttpResponse::Of(200,
-                                               "<html><head><meta charset='utf-8'><title>快速入门</title></head>"
-                                               "<body><h1>快速入门</h1><p>示例页面</p></body></html>",
-                                               {{"Content-Type", "text/html; charset=utf-8"}}));
+                 loopback::HttpResponse::Of(200,
+                                            "<html><head><meta charset='utf-8'><title>快速入门</title></head>"
+                                            "<body><h1>快速入门</h1><p>示例页面</p></body></html>",
+                                            {{"Content-Type", "text/html; charset=utf-8"}}));
              // The road of a news item or the quick-start page.
              if (auto* frame = WindowOf<CMainFrame>())
                  frame->ShowHtmlPopup(PageServer().Url("/news/2024%20spring.html"));

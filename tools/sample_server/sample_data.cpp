@@ -58,8 +58,8 @@ std::vector<int> TradingDays(int count) {
 std::string Price(double value, int decimals = 2) { return platform::CFormat("%.*f", decimals, value); }
 
 struct Series {
-    std::vector<testsupport::FakeBar> bars;
-    std::vector<testsupport::FakeDividend> dividends;
+    std::vector<loopback::BarLine> bars;
+    std::vector<loopback::Dividend> dividends;
 };
 
 Series MakeSeries(const SampleStock& stock, const std::vector<int>& days) {
@@ -96,10 +96,10 @@ Series MakeSeries(const SampleStock& stock, const std::vector<int>& days) {
     return series;
 }
 
-testsupport::FakePool MakePool(const char* caption, const std::vector<SampleStock>& stocks, std::size_t first,
-                               std::uint32_t seed) {
+loopback::Pool MakePool(const char* caption, const std::vector<SampleStock>& stocks, std::size_t first,
+                        std::uint32_t seed) {
     Draws draws(seed);
-    testsupport::FakePool pool{caption, {}};
+    loopback::Pool pool{caption, {}};
     int rank = 0;
     for (std::size_t i = first; i < stocks.size() && rank < 8; i += 3) {
         const SampleStock& s = stocks[i];
@@ -136,8 +136,8 @@ const std::vector<SampleStock>& SampleStocks() {
     return stocks;
 }
 
-testsupport::FakeDataFixture SampleFixture(const std::string& host) {
-    testsupport::FakeDataFixture f;
+loopback::DataFixture SampleFixture(const std::string& host) {
+    loopback::DataFixture f;
     f.latestClose = kSampleLatestClose;
     f.cleanTo = 20261130;
     f.news = {

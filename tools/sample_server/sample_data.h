@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/fake_data_server.h"
+#include "tools/loopback_server/data_server.h"
 
 namespace sample {
 
@@ -25,6 +25,6 @@ inline constexpr int kSampleLatestClose = 20261211;
 inline constexpr int kSampleBarCount = 1000;
 
 // The whole answer data; host is the server's own address for its server list.
-testsupport::FakeDataFixture SampleFixture(const std::string& host);
+loopback::DataFixture SampleFixture(const std::string& host);
 
 }  // namespace sample

@@ -5,7 +5,7 @@
 
 #include "core/data/data_center.h"
 #include "tests/core/data/data_center_fixture.h"
-#include "tests/support/bar_lines.h"
+#include "tools/loopback_server/bar_lines.h"
 
 using testsupport::AddDailyBars;
 using testsupport::AddStockCodes;
@@ -29,7 +29,7 @@ TEST_F(DataCenterTest, LoadsNewest1200BarsOldestFirst) {
     ASSERT_EQ(hub.Dates().size(), 1200u);
     // Dates come from the same lines: the first 300 are left out.
     std::vector<int> want;
-    const auto bars = testsupport::ParseBarLines(lines);
+    const auto bars = loopback::ParseBarLines(lines);
     ASSERT_TRUE(bars);
     for (const auto& bar : *bars) want.push_back(bar.date);
     EXPECT_EQ(hub.Dates(), std::vector<int>(want.end() - 1200, want.end()));

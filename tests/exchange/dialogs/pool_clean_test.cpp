@@ -20,9 +20,10 @@
 #include "exchange/sync/exchange_state.h"
 #include "platform/machine_id.h"
 #include "platform/user_message.h"
-#include "tests/support/fake_data_server.h"
+#include "tests/support/fake_data_fixture.h"
 #include "tests/support/fixture_db.h"
 #include "tests/support/temp_dir.h"
+#include "tools/loopback_server/data_server.h"
 
 namespace {
 
@@ -121,7 +122,7 @@ protected:
     testsupport::TempDir dir;
     testsupport::ScopedWorkingDir cwd{dir.path()};
     platform::RecordingMessageService messages;
-    testsupport::FakeDataServer server{testsupport::DefaultFakeDataFixture(), std::chrono::seconds(60)};
+    loopback::DataServer server{testsupport::DefaultFakeDataFixture(), std::chrono::seconds(60)};
 };
 
 TEST_F(PoolCleanTest, ThePoolAnswerGivesTitleAndRowsInSinglePrecision) {
@@ -140,23 +141,23 @@ TEST_F(PoolCleanTest, ThePoolAnswerGivesTitleAndRowsInSinglePrecision) {
                                                       "000001 平安银行 20100105 2 800000 0.0 1.8 -0.12 SZ"}));
     auto requests = server.RequestsFor("pool.php");
     ASSERT_EQ(requests.size(), 1u);
-    EXPECT_EQ(testsupport::ParseQuery(requests[0].query)["modl"], "gpick");
+    EXPECT_EQ(loopback::ParseQuery(requests[0].query)["modl"], "gpick");
 }
 
 TEST_F(PoolCleanTest, PoolAnswersThatGiveNothing) {
     struct Case {
         const char* name;
-        testsupport::ScriptedAnswer answer;
+        loopback::ScriptedAnswer answer;
         platform::WParam parsed;
         const char* title;
         std::size_t rows;
     };
     auto body = [](const char* text) {
-        testsupport::ScriptedAnswer a;
+        loopback::ScriptedAnswer a;
         a.rawBody = text;
         return a;
     };
-    testsupport::ScriptedAnswer failing;
+    loopback::ScriptedAnswer failing;
     failing.status = 500;
     const Case cases[] = {
         // name              answer                                                   parsed title rows
@@ -229,10 +230,10 @@ TEST_F(PoolCleanTest, ClosingDuringASlowDownloadLeavesTheWorkerItsBlock) {
     std::promise<void> requested;
     std::promise<void> closed;
     std::shared_future<void> closedFuture = closed.get_future().share();
-    server.http().SetHandler("/pool.php", [&requested, closedFuture](const testsupport::HttpRequest&) {
+    server.http().SetHandler("/pool.php", [&requested, closedFuture](const loopback::HttpRequest&) {
         requested.set_value();
         closedFuture.wait_for(std::chrono::seconds(20));
-        return testsupport::HttpResponse::Of(200, "<pools><pool><code>600000</code></pool></pools>");
+        return loopback::HttpResponse::Of(200, "<pools><pool><code>600000</code></pool></pools>");
     });
     bool reported = false;
     auto window = std::make_shared<platform::HeadlessReportTarget>(

@@ -14,13 +14,14 @@
 #include "exchange/xml/xml_setup.h"
 #include "platform/machine_id.h"
 #include "platform/user_message.h"
-#include "tests/support/fake_data_server.h"
+#include "tests/support/fake_data_fixture.h"
 #include "tests/support/temp_dir.h"
+#include "tools/loopback_server/data_server.h"
 
 namespace {
 
-using testsupport::FakeDataServer;
-using testsupport::ScriptedAnswer;
+using loopback::DataServer;
+using loopback::ScriptedAnswer;
 
 class HelperLibraryTest : public ::testing::Test {
 protected:
@@ -62,7 +63,7 @@ TEST_F(HelperLibraryTest, MissingLibraryOrFunctionEndsWithItsText) {
 TEST_F(HelperLibraryTest, FetchesAnswersThroughTheLibrary) {
     ASSERT_TRUE(LoadFrom(QUESSA_DIR));
     EXPECT_TRUE(messages_.ShownTexts().empty());
-    FakeDataServer server;
+    DataServer server{testsupport::DefaultFakeDataFixture()};
 
     std::string text = fetch::FetchPage(fetch::LoginUrl(server.Host(), 1106, platform::ClientIdentifier()));
     CXmlDocument doc;
@@ -85,14 +86,14 @@ TEST_F(HelperLibraryTest, FetchesAnswersThroughTheLibrary) {
 
 TEST_F(HelperLibraryTest, FailuresGiveAnEmptyText) {
     ASSERT_TRUE(LoadFrom(QUESSA_DIR));
-    FakeDataServer server;
+    DataServer server{testsupport::DefaultFakeDataFixture()};
     for (auto [script, status] : {std::pair{"login.php", 404}, {"code.php", 500}, {"pool.php", 302}}) {
         ScriptedAnswer answer;
         answer.status = status;
         server.Script(script, answer);
     }
     server.http().SetResponse("/moved",
-                              testsupport::HttpResponse::Of(301, "", {{"Location", server.http().Url("/login.php")}}));
+                              loopback::HttpResponse::Of(301, "", {{"Location", server.http().Url("/login.php")}}));
 
     EXPECT_EQ(fetch::FetchPage(fetch::LoginUrl(server.Host(), 1106, 1)), "");
     EXPECT_EQ(fetch::FetchPage(fetch::CodeUrl(server.Host(), 1106, 1, 0)), "");
@@ -105,7 +106,7 @@ TEST_F(HelperLibraryTest, FailuresGiveAnEmptyText) {
 
     int closedPort;
     {
-        testsupport::HttpTestServer gone;
+        loopback::HttpServer gone;
         closedPort = gone.port();
     }
     EXPECT_EQ(fetch::FetchPage(fetch::LoginUrl("127.0.0.1:" + std::to_string(closedPort), 1106, 1)), "");
@@ -113,7 +114,7 @@ TEST_F(HelperLibraryTest, FailuresGiveAnEmptyText) {
 
 TEST_F(HelperLibraryTest, OversizedBodyIsCutAndANulEndsTheText) {
     ASSERT_TRUE(LoadFrom(QUESSA_DIR));
-    FakeDataServer server;
+    DataServer server{testsupport::DefaultFakeDataFixture()};
     ScriptedAnswer big;
     big.oversizedBytes = 3 * 1024 * 1024;
     server.Script("daily.php", big);
@@ -130,7 +131,7 @@ TEST_F(HelperLibraryTest, OversizedBodyIsCutAndANulEndsTheText) {
 
 TEST_F(HelperLibraryTest, TwoThreadsFetchAtOnce) {
     ASSERT_TRUE(LoadFrom(QUESSA_DIR));
-    FakeDataServer server;
+    DataServer server{testsupport::DefaultFakeDataFixture()};
     ScriptedAnswer slow;
     slow.delay = std::chrono::milliseconds(300);
     server.Script("pool.php", slow);
@@ -147,8 +148,8 @@ TEST_F(HelperLibraryTest, TwoThreadsFetchAtOnce) {
 }
 
 TEST(PageClient, GivesUpAfterItsTimeOut) {
-    testsupport::HttpTestServer server;
-    testsupport::HttpResponse slow = testsupport::HttpResponse::Of(200, "late");
+    loopback::HttpServer server;
+    loopback::HttpResponse slow = loopback::HttpResponse::Of(200, "late");
     slow.delay = std::chrono::seconds(20);
     server.SetResponse("/slow", slow);
     std::vector<char> buffer(64, '\0');

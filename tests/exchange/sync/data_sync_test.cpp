@@ -23,11 +23,11 @@ namespace {
 
 using namespace exchange;
 using namespace platform;
+using loopback::DataServer;
+using loopback::ParseBars;
+using loopback::ScriptedAnswer;
 using synctest::Rows;
 using synctest::TextsOf;
-using testsupport::FakeDataServer;
-using testsupport::ParseBars;
-using testsupport::ScriptedAnswer;
 
 const SyncItem kA{"SS", "600000", "浦发银行", 0, kOpenEndDate};
 const SyncItem kB{"SZ", "000001", "平安银行", 0, kOpenEndDate};
@@ -91,7 +91,7 @@ protected:
             "20100104 20.00 20.50 19.80 20.10 5000\n"
             "20100105 20.10 20.60 20.00 20.30 6000\n");
         f.daily["SZ000002"] = ParseBars("20100105 8.00 8.20 7.90 8.10 3000\n");
-        f.dividends["SS600000"] = testsupport::ParseDividends("20090615 0 0 1.5 0 0\n");
+        f.dividends["SS600000"] = loopback::ParseDividends("20090615 0 0 1.5 0 0\n");
         server.SetFixture(f);
     }
 
@@ -212,7 +212,7 @@ TEST_F(DataSyncTest, DatabaseLockedElsewhereFailsTheRun) {
 // One variant of a run: what is arranged, the request, and what must follow.
 struct SyncCase {
     const char* name;
-    std::function<void(FakeDataServer&)> arrange;
+    std::function<void(DataServer&)> arrange;
     bool beginFails;  // an open transaction makes the worker's BEGIN fail
     bool refreshAll;
     std::vector<SyncItem> items;
@@ -227,7 +227,7 @@ struct SyncCase {
 
 void PrintTo(const SyncCase& c, std::ostream* os) { *os << c.name; }
 
-void Script(FakeDataServer& s, const char* script, std::optional<int> status, std::optional<std::string> body) {
+void Script(DataServer& s, const char* script, std::optional<int> status, std::optional<std::string> body) {
     ScriptedAnswer answer;
     answer.status = status;
     answer.rawBody = body;
@@ -279,7 +279,7 @@ const SyncCase kSyncCases[] = {
      "SZ000002"},
 
     {"first_dividend_answer_empty",
-     [](FakeDataServer& s) { Script(s, "divid.php", std::nullopt, ""); },
+     [](DataServer& s) { Script(s, "divid.php", std::nullopt, ""); },
      false,
      true,
      {kA, kB, kC},
@@ -292,7 +292,7 @@ const SyncCase kSyncCases[] = {
      "SZ000002"},
 
     {"daily_answer_fails",
-     [](FakeDataServer& s) { Script(s, "daily.php", 500, std::nullopt); },
+     [](DataServer& s) { Script(s, "daily.php", 500, std::nullopt); },
      false,
      true,
      {kA, kB},
@@ -305,7 +305,7 @@ const SyncCase kSyncCases[] = {
      "SZ000001"},
 
     {"empty_or_non_numeric_values_skip_their_row",
-     [](FakeDataServer& s) {
+     [](DataServer& s) {
          Script(s, "daily.php", std::nullopt, platform::Utf8ToGbk(kMixedDaily).value());
          Script(s, "divid.php", std::nullopt,
                 "<d><divid><date>20090615</date><songgu>0</songgu><zhuanzheng>0</zhuanzheng><paixi>1.5</paixi>"
@@ -323,7 +323,7 @@ const SyncCase kSyncCases[] = {
      "SS600000"},
 
     {"first_and_last_equal_latest_close",
-     [](FakeDataServer&) {
+     [](DataServer&) {
          g_LatestCloseDate = 20100105;
          testsupport::AddDailyBars("SS", "600000", "20100104 1 2 0.5 1.5 10\n20100105 1 2 0.5 1.6 10\n");
      },
@@ -357,7 +357,7 @@ const SyncCase kSyncCases[] = {
      "SS600000"},
 
     {"refresh_clear_only_the_charted_stock",
-     [](FakeDataServer&) { ASSERT_TRUE(g_DataCenter.LoadStock("000001", "SZ")); },
+     [](DataServer&) { ASSERT_TRUE(g_DataCenter.LoadStock("000001", "SZ")); },
      false,
      false,
      {kA, kB},
@@ -371,7 +371,7 @@ const SyncCase kSyncCases[] = {
      "SZ000001"},
 
     {"secret_row_of_another_version_untouched",
-     [](FakeDataServer&) {
+     [](DataServer&) {
          g_Database.Run("DELETE FROM SECRET WHERE CODE = '600000'");
          AddRule(kA, 1105, kAlwaysOn);
      },
@@ -387,7 +387,7 @@ const SyncCase kSyncCases[] = {
      "SS600000"},
 
     {"overlapping_range_keeps_stored_days",
-     [](FakeDataServer&) { testsupport::AddDailyBars("SS", "600000", "20100104 99 99 99 99 1\n"); },
+     [](DataServer&) { testsupport::AddDailyBars("SS", "600000", "20100104 99 99 99 99 1\n"); },
      false,
      true,
      {kA},
@@ -400,7 +400,7 @@ const SyncCase kSyncCases[] = {
      "SS600000"},
 
     {"row_failing_other_than_on_its_key_fails_the_answer",
-     [](FakeDataServer&) {
+     [](DataServer&) {
          ASSERT_TRUE(
              g_Database.Exec("CREATE TRIGGER refuse BEFORE INSERT ON DAILY WHEN NEW.DDATE = 20100105 "
                              "BEGIN SELECT RAISE(ABORT, 'refused'); END"));

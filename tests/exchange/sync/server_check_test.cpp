@@ -15,9 +15,9 @@ namespace {
 
 using namespace exchange;
 using namespace platform;
+using loopback::ScriptedAnswer;
 using synctest::Rows;
 using synctest::TextsOf;
-using testsupport::ScriptedAnswer;
 
 class ServerCheckTest : public synctest::SyncWorkerTest {
 protected:

@@ -17,10 +17,10 @@ namespace {
 
 using namespace exchange;
 using namespace platform;
+using loopback::CodeChange;
+using loopback::ScriptedAnswer;
 using synctest::Rows;
 using synctest::TextsOf;
-using testsupport::FakeCodeChange;
-using testsupport::ScriptedAnswer;
 
 const char kAllRows[] =
     "SELECT DDATE, typeof(DDATE), MARKET, CODE, ABBR, PINYIN, PTYPE FROM STOCKCODE ORDER BY MARKET, CODE";
@@ -30,7 +30,7 @@ protected:
     std::vector<synctest::SeenReport> Update() {
         return Run(new ThreadReport, WM_CODESYNC_REPORT, StockCodeSyncThreadProc);
     }
-    void Codes(std::vector<FakeCodeChange> codes) {
+    void Codes(std::vector<CodeChange> codes) {
         auto fixture = testsupport::DefaultFakeDataFixture();
         fixture.codes = std::move(codes);
         server.SetFixture(fixture);
@@ -42,7 +42,7 @@ protected:
     }
     std::string Pdates() {
         std::string out;
-        for (const auto& r : server.RequestsFor("code.php")) out += testsupport::ParseQuery(r.query)["pdate"] + ";";
+        for (const auto& r : server.RequestsFor("code.php")) out += loopback::ParseQuery(r.query)["pdate"] + ";";
         return out;
     }
 };

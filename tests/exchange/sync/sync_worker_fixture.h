@@ -24,9 +24,10 @@
 #include "exchange/sync/thread_report.h"
 #include "platform/machine_id.h"
 #include "platform/user_message.h"
-#include "tests/support/fake_data_server.h"
+#include "tests/support/fake_data_fixture.h"
 #include "tests/support/fixture_db.h"
 #include "tests/support/temp_dir.h"
+#include "tools/loopback_server/data_server.h"
 
 namespace synctest {
 
@@ -139,7 +140,7 @@ protected:
         std::vector<std::string> log;
         for (const auto& request : server.http().Requests()) {
             std::string line = request.path.substr(1);
-            auto q = testsupport::ParseQuery(request.query);
+            auto q = loopback::ParseQuery(request.query);
             if (q.count("pdate")) line += " pdate=" + q["pdate"];
             if (q.count("frst")) line += " " + q["mrkt"] + q["stck"] + " " + q["frst"] + "-" + q["last"];
             log.push_back(line);
@@ -150,7 +151,7 @@ protected:
     testsupport::TempDir dir;
     testsupport::ScopedWorkingDir cwd{dir.path()};
     platform::RecordingMessageService messages;
-    testsupport::FakeDataServer server{testsupport::DefaultFakeDataFixture(), std::chrono::seconds(120)};
+    loopback::DataServer server{testsupport::DefaultFakeDataFixture(), std::chrono::seconds(120)};
 };
 
 }  // namespace synctest

@@ -33,9 +33,10 @@
 #include "shell/app/update_handover.h"
 #include "shell/dialogs/startpage_dlg.h"
 #include "shell/frame/main_frame.h"
-#include "tests/support/fake_data_server.h"
+#include "tests/support/fake_data_fixture.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/widget_app.h"
+#include "tools/loopback_server/data_server.h"
 
 namespace {
 
@@ -124,7 +125,7 @@ protected:
     const fs::path data = dir / "data";
     const std::string block = "/tw-app-test-" + std::to_string(::getpid());
     platform::RecordingMessageService messages;
-    testsupport::FakeDataServer server{testsupport::DefaultFakeDataFixture(), std::chrono::seconds(120)};
+    loopback::DataServer server{testsupport::DefaultFakeDataFixture(), std::chrono::seconds(120)};
 };
 
 TEST_F(StartupTest, HelperLibraryMissingOrWithoutItsFunctionEndsStartUp) {
@@ -200,7 +201,7 @@ TEST_F(StartupTest, NormalStartHandsOverToTheUpdaterAndExitRemovesTheBlock) {
 
     const auto logins = server.RequestsFor("login.php");
     ASSERT_FALSE(logins.empty());
-    for (const auto& login : logins) EXPECT_EQ(testsupport::ParseQuery(login.query)["vrsn"], "1106");
+    for (const auto& login : logins) EXPECT_EQ(loopback::ParseQuery(login.query)["vrsn"], "1106");
 
     frame->close();
     EXPECT_EQ(theApp.ExitInstance(), 0);
@@ -232,7 +233,7 @@ TEST_F(StartupTest, SecondStartRaisesTheFirstAfterItsOwnStartPage) {
 TEST_F(StartupTest, CancelWhileTheServerCheckWaitsEndsCleanly) {
     InstallHelperLibrary(QUESSA_LIBRARY);
     PrepareDatabase();
-    testsupport::ScriptedAnswer slow;
+    loopback::ScriptedAnswer slow;
     slow.delay = std::chrono::milliseconds(1500);
     server.Script("login.php", slow);
 

@@ -24,8 +24,8 @@
 #include "platform/user_message.h"
 #include "shell/app/crash_reporter.h"
 #include "shell/app/update_handover.h"
-#include "tests/support/http_test_server.h"
 #include "tests/support/temp_dir.h"
+#include "tools/loopback_server/http_server.h"
 
 namespace {
 
@@ -198,8 +198,8 @@ TEST(CrashReporter, PendingReportsAreRegularFilesNeverLinks) {
 
 TEST(CrashReporter, NothingLeavesWithoutConsentAndOnlyOverHttps) {
     testsupport::TempDir dir;
-    testsupport::HttpTestServer server;
-    server.SetResponse("/crashrpt.php", testsupport::HttpResponse::Of(200, "ok"));
+    loopback::HttpServer server;
+    server.SetResponse("/crashrpt.php", loopback::HttpResponse::Of(200, "ok"));
     fs::create_directories(dir / "crashes");
     dir.WriteFile("crashes/1-1.crash", "application: Veltram\n");
     EXPECT_FALSE(app::UploadCrashReport(server.Url("/crashrpt.php"), dir / "crashes" / "1-1.crash"));

@@ -11,19 +11,28 @@ build=$1 source=$2 artefacts=$3
 if [ -z "${TW_INSIDE_XVFB:-}" ]; then
   fb=$(mktemp -d)
   trap 'rm -rf "$fb"' EXIT
-  TW_INSIDE_XVFB=1 TW_FBDIR=$fb xvfb-run -a -s "-screen 0 1280x800x24 -fbdir $fb" "$0" "$@"
-  exit $?
+  # Named here, so this side can check that the road removed it.
+  export TARNWICK_UPDATE_BLOCK=/tw-xvfb-$$
+  status=0
+  TW_INSIDE_XVFB=1 TW_FBDIR=$fb xvfb-run -a -s "-screen 0 1280x800x24 -fbdir $fb" "$0" "$@" || status=$?
+  if [ -e "/dev/shm$TARNWICK_UPDATE_BLOCK" ]; then
+    rm -f "/dev/shm$TARNWICK_UPDATE_BLOCK"
+    echo "the road left its update block /dev/shm$TARNWICK_UPDATE_BLOCK behind" >&2
+    [ "$status" -ne 0 ] || status=1
+  fi
+  exit "$status"
 fi
 
 work=$(mktemp -d)
 export XDG_DATA_HOME=$work/data XDG_RUNTIME_DIR=$work/run XDG_STATE_HOME=$work/state XDG_CONFIG_HOME=$work/config
-export TARNWICK_UPDATE_BLOCK=/tw-xvfb-$$
 mkdir -p -m 700 "$XDG_RUNTIME_DIR"
 server_pid= app_pid=
 cleanup() {
   [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
   [ -n "$server_pid" ] && kill "$server_pid" 2>/dev/null || true
   wait 2>/dev/null || true
+  # Killed, the program cannot remove the block it made for the updater.
+  rm -f "/dev/shm$TARNWICK_UPDATE_BLOCK"
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -46,7 +55,7 @@ server_pid=$!
 wait_for 30 test -s "$work/port"
 host=$(cat "$work/port")
 export TARNWICK_UPDATE_LIST_URL="http://$host/2/md5list.txt"
-data=$XDG_DATA_HOME/tarnwick
+data=$XDG_DATA_HOME/tarnwick-sample
 mkdir -p "$data"
 (cd "$data" && "$build/tools/sample_server/sample_setup" "$host")
 

@@ -32,9 +32,10 @@
 #include "shell/dialogs/op_export_dlg.h"
 #include "shell/dialogs/op_import_dlg.h"
 #include "shell/dialogs/pool_pick_dlg.h"
-#include "tests/support/fake_data_server.h"
+#include "tests/support/fake_data_fixture.h"
 #include "tests/support/fixture_db.h"
 #include "tests/support/temp_dir.h"
+#include "tools/loopback_server/data_server.h"
 
 namespace {
 
@@ -123,7 +124,7 @@ protected:
     testsupport::TempDir dir;
     testsupport::ScopedWorkingDir cwd{dir.path()};
     platform::RecordingMessageService messages;
-    testsupport::FakeDataServer server{testsupport::DefaultFakeDataFixture(), std::chrono::seconds(60)};
+    loopback::DataServer server{testsupport::DefaultFakeDataFixture(), std::chrono::seconds(60)};
 };
 
 TEST_F(FileDialogsTest, ExportWritesTheTickedStrategiesAndImportStoresThem) {
@@ -322,7 +323,7 @@ TEST_F(FileDialogsTest, CheckListButtonsTickEveryRowOrNone) {
 }
 
 TEST_F(FileDialogsTest, PoolDialogWithoutAnswerOrCaption) {
-    testsupport::ScriptedAnswer noCaption;
+    loopback::ScriptedAnswer noCaption;
     noCaption.rawBody = "<pools><pool><code>600000</code></pool></pools>";
     server.Script("pool.php", noCaption);
     CPoolPickDlg titled;
@@ -331,7 +332,7 @@ TEST_F(FileDialogsTest, PoolDialogWithoutAnswerOrCaption) {
     ASSERT_TRUE(EventuallyTrue([&] { return Find<QTableWidget>(titled, "IDC_1051")->rowCount() == 1; }));
     EXPECT_EQ(titled.windowTitle().toStdString(), "成长模型精选股票池");
 
-    testsupport::ScriptedAnswer empty;
+    loopback::ScriptedAnswer empty;
     empty.rawBody = "";
     server.Script("pool.php", empty);
     CPoolPickDlg failing;
@@ -348,10 +349,10 @@ TEST_F(FileDialogsTest, ClosingThePoolDialogDuringASlowDownload) {
     std::promise<void> requested;
     std::promise<void> closed;
     std::shared_future<void> closedFuture = closed.get_future().share();
-    server.http().SetHandler("/pool.php", [&requested, closedFuture](const testsupport::HttpRequest&) {
+    server.http().SetHandler("/pool.php", [&requested, closedFuture](const loopback::HttpRequest&) {
         requested.set_value();
         closedFuture.wait_for(std::chrono::seconds(20));
-        return testsupport::HttpResponse::Of(200, "<pools><pool><code>600000</code></pool></pools>");
+        return loopback::HttpResponse::Of(200, "<pools><pool><code>600000</code></pool></pools>");
     });
     auto dialog = std::make_unique<CPoolPickDlg>();
     dialog->SetPoolKind("vpool");

@@ -24,10 +24,11 @@
 #include "exchange/sync/exchange_state.h"
 #include "exchange/sync/worker_launcher.h"
 #include "platform/user_message.h"
-#include "tests/support/fake_data_server.h"
+#include "tests/support/fake_data_fixture.h"
 #include "tests/support/fixture_db.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/widget_app.h"
+#include "tools/loopback_server/data_server.h"
 
 namespace {
 
@@ -113,7 +114,7 @@ protected:
     testsupport::TempDir dir;
     testsupport::ScopedWorkingDir cwd{dir.path()};
     platform::RecordingMessageService messages;
-    testsupport::FakeDataServer server{testsupport::DefaultFakeDataFixture(), std::chrono::seconds(120)};
+    loopback::DataServer server{testsupport::DefaultFakeDataFixture(), std::chrono::seconds(120)};
     std::unique_ptr<CStartpageDlg> page;
 };
 

@@ -15,8 +15,8 @@
 #include "exchange/fetch/program_directory.h"
 #include "shell/popups/browser_loader.h"
 #include "tests/shell/popups/browser_test_pages.h"
-#include "tests/support/http_test_server.h"
 #include "tests/support/temp_dir.h"
+#include "tools/loopback_server/http_server.h"
 
 namespace {
 
@@ -35,7 +35,7 @@ protected:
 };
 
 TEST_F(BrowserModuleTest, NoPopupWithoutAUsableModule) {
-    testsupport::HttpTestServer server;
+    loopback::HttpServer server;
     server.SetResponse("/news.html", testsupport::TitledPage("新闻"));
     testsupport::TempDir empty, foreign;
     // A library of that name without the factory: the helper library.
@@ -53,7 +53,7 @@ TEST_F(BrowserModuleTest, NoPopupWithoutAUsableModule) {
 
 TEST_F(BrowserModuleTest, LoadsTheWebEngineWithTheFirstPage) {
     ASSERT_FALSE(WebEngineLoaded());
-    testsupport::HttpTestServer server;
+    loopback::HttpServer server;
     server.SetResponse("/qstart.php", testsupport::TitledPage("快速入门"));
     server.SetResponse("/news.html", testsupport::TitledPage("新闻"));
     fetch::SetProgramDirectoryOverride(fs::path(BROWSER_MODULE_DIR));

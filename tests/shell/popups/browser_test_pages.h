@@ -9,13 +9,13 @@
 #include <cstdlib>
 #include <string>
 
-#include "tests/support/http_test_server.h"
+#include "tools/loopback_server/http_server.h"
 
 namespace testsupport {
 
 // An HTML page with that title.
-inline HttpResponse TitledPage(const std::string& title) {
-    return HttpResponse::Of(
+inline loopback::HttpResponse TitledPage(const std::string& title) {
+    return loopback::HttpResponse::Of(
         200, "<html><head><meta charset='utf-8'><title>" + title + "</title></head><body>hello</body></html>",
         {{"Content-Type", "text/html; charset=utf-8"}});
 }

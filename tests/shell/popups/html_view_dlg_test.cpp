@@ -9,7 +9,7 @@
 #include <string>
 
 #include "tests/shell/popups/browser_test_pages.h"
-#include "tests/support/http_test_server.h"
+#include "tools/loopback_server/http_server.h"
 
 namespace {
 
@@ -22,7 +22,7 @@ TEST(HtmlViewDlgTest, ShowsLoadedPagesOnlyAndRefusesOtherSchemes) {
         EXPECT_FALSE(popup.isVisible());
     }
 
-    testsupport::HttpTestServer server;
+    loopback::HttpServer server;
     server.SetResponse("/qstart.php", testsupport::TitledPage("快速入门"));
     CHtmlViewDlg popup(nullptr);
     popup.SetUrl(server.Url("/qstart.php"));
@@ -33,7 +33,7 @@ TEST(HtmlViewDlgTest, ShowsLoadedPagesOnlyAndRefusesOtherSchemes) {
 
     int closedPort = 0;
     {
-        testsupport::HttpTestServer gone;
+        loopback::HttpServer gone;
         closedPort = gone.port();
     }
     CHtmlViewDlg unreachable(nullptr);
@@ -55,7 +55,7 @@ TEST(HtmlViewDlgTest, GoesToAddressesWithEncodedBlanks) {
         {"/news/2024%20spring.html", "/news/2024%20spring.html"},
         {"/search", "/search?q=a%20b"},
     };
-    testsupport::HttpTestServer server;
+    loopback::HttpServer server;
     for (const Case& c : cases) server.SetResponse(c.path, testsupport::TitledPage("新闻"));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.target);

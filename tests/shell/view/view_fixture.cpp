@@ -12,6 +12,7 @@
 #include "exchange/sync/exchange_state.h"
 #include "shell/panes/screen_set.h"
 #include "shell/view/command_rules.h"
+#include "tests/support/fake_data_fixture.h"
 #include "tests/support/fixture_db.h"
 
 namespace viewtest {
@@ -45,12 +46,12 @@ void AddFavouriteRow(const std::string& market, const std::string& code, int ver
     testsupport::AddSecret(row);
 }
 
-testsupport::FakeDataFixture ViewServerFixture() {
-    testsupport::FakeDataFixture f = testsupport::DefaultFakeDataFixture();
+loopback::DataFixture ViewServerFixture() {
+    loopback::DataFixture f = testsupport::DefaultFakeDataFixture();
     f.latestClose = 20100108;
-    f.daily["SS600000"] = testsupport::ParseBars("20100108 10.40 10.80 10.30 10.60 14000\n");
+    f.daily["SS600000"] = loopback::ParseBars("20100108 10.40 10.80 10.30 10.60 14000\n");
     f.pools["vpool"].entries.push_back({"3", "20100105", "000001", "上证指数", "1", "1", "1", "1", "SS"});
-    f.daily["SS000001"] = testsupport::ParseBars(
+    f.daily["SS000001"] = loopback::ParseBars(
         "20100107 3000.00 3050.00 2990.00 3020.00 900000\n"
         "20100108 3020.00 3080.00 3010.00 3070.00 950000\n");
     return f;

@@ -17,8 +17,8 @@
 #include "platform/user_message.h"
 #include "shell/common/frame_hooks.h"
 #include "shell/view/tarnwick_view.h"
-#include "tests/support/fake_data_server.h"
 #include "tests/support/temp_dir.h"
+#include "tools/loopback_server/data_server.h"
 
 namespace viewtest {
 
@@ -53,7 +53,7 @@ void AddFavouriteRow(const std::string& market, const std::string& code, int ver
 
 // Favourites SS600000 (a report, signal 买入), SZ000001 and SZ000002, with
 // bars in the database and newer ones on the server.
-testsupport::FakeDataFixture ViewServerFixture();
+loopback::DataFixture ViewServerFixture();
 
 class ViewTest : public ::testing::Test {
 protected:
@@ -76,7 +76,7 @@ protected:
     testsupport::TempDir dir;
     testsupport::ScopedWorkingDir cwd{dir.path()};
     platform::RecordingMessageService messages;
-    testsupport::FakeDataServer server{ViewServerFixture(), std::chrono::seconds(120)};
+    loopback::DataServer server{ViewServerFixture(), std::chrono::seconds(120)};
     FakeFrame frame;
     std::unique_ptr<CTarnwickView> view;
 };

@@ -433,7 +433,7 @@ TEST_F(ViewTest, SignalWindowShowsTheStockAndItsStoredSignal) {
 
 TEST_F(ViewTest, FailedSynchronisationLeavesRawPricesAndClearsSyncing) {
     StartView();
-    testsupport::ScriptedAnswer shortAnswer;
+    loopback::ScriptedAnswer shortAnswer;
     shortAnswer.rawBody = "short";
     server.Script("daily.php", shortAnswer);
     const int starts = frame.busyStarts;
@@ -465,7 +465,7 @@ TEST_F(ViewTest, DoneReportKeepsTheNewestBarsInViewAndShowsAdjustedPrices) {
 
 TEST_F(ViewTest, SwitchingAToBToANeverRunsTwoSynchronisationsAtOnce) {
     StartView();
-    testsupport::ScriptedAnswer slow;
+    loopback::ScriptedAnswer slow;
     slow.delay = std::chrono::milliseconds(150);
     server.Script("divid.php", slow);
     server.http().ClearRequests();
@@ -477,8 +477,7 @@ TEST_F(ViewTest, SwitchingAToBToANeverRunsTwoSynchronisationsAtOnce) {
     // Two runs of A one after the other; B's request was replaced before it
     // started, so it asked nothing.
     std::vector<std::string> log;
-    for (const auto& r : server.http().Requests())
-        log.push_back(r.path + " " + testsupport::ParseQuery(r.query)["stck"]);
+    for (const auto& r : server.http().Requests()) log.push_back(r.path + " " + loopback::ParseQuery(r.query)["stck"]);
     EXPECT_EQ(log, (std::vector<std::string>{"/divid.php 600000", "/daily.php 600000", "/divid.php 600000",
                                              "/daily.php 600000"}));
     EXPECT_EQ(Shown(), "SS600000");
@@ -488,7 +487,7 @@ TEST_F(ViewTest, SwitchingAToBToANeverRunsTwoSynchronisationsAtOnce) {
 TEST_F(ViewTest, ViewStaysBusyWhileASecondRunOfTheShownStockWaits) {
     StartView();
     view->SetViewMode(1);
-    testsupport::ScriptedAnswer slow;
+    loopback::ScriptedAnswer slow;
     slow.delay = std::chrono::milliseconds(400);
     server.Script("divid.php", slow);
     server.http().ClearRequests();

@@ -103,11 +103,16 @@ private:
 };
 
 // Any number of hours serves, at most a week; what would overflow the
-// deadline does not stop the server at once.
-TEST(SampleServer, ServesForTheHoursGivenClampedToAWeek) {
-    for (const char* hours : {"1", "168", "3000000", "9223372036854775807"}) {
-        SCOPED_TRACE(hours);
-        SampleServer server({"--hours", hours});
+// deadline does not stop the server at once. Without a deadline (as
+// scripts/run starts it) it serves until the signal.
+TEST(SampleServer, ServesForTheHoursGivenOrWithoutDeadline) {
+    const std::vector<std::vector<std::string>> cases = {
+        {"--hours", "1"},  {"--hours", "168"}, {"--hours", "3000000"}, {"--hours", "9223372036854775807"},
+        {"--no-deadline"},
+    };
+    for (const auto& arguments : cases) {
+        SCOPED_TRACE(arguments.back());
+        SampleServer server(arguments);
         ASSERT_GT(server.pid(), 0);
         const std::string address = server.Address();
         ASSERT_FALSE(address.empty());

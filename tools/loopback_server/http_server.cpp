@@ -1,4 +1,4 @@
-#include "tests/support/http_test_server.h"
+#include "tools/loopback_server/http_server.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -12,7 +12,7 @@
 #include <cstring>
 #include <stdexcept>
 
-namespace testsupport {
+namespace loopback {
 namespace {
 
 constexpr int kPollMs = 50;
@@ -101,8 +101,10 @@ std::string HttpRequest::Header(const std::string& name) const {
     return "";
 }
 
-HttpTestServer::HttpTestServer(std::chrono::milliseconds deadline, uint16_t port)
-    : deadline_(std::chrono::steady_clock::now() + deadline) {
+HttpServer::HttpServer(std::chrono::milliseconds deadline, uint16_t port)
+    // now + kNoDeadline would overflow into the past.
+    : deadline_(deadline == kNoDeadline ? std::chrono::steady_clock::time_point::max()
+                                        : std::chrono::steady_clock::now() + deadline) {
     defaultHandler_ = [](const HttpRequest&) {
         HttpResponse r;
         r.status = 404;
@@ -110,7 +112,7 @@ HttpTestServer::HttpTestServer(std::chrono::milliseconds deadline, uint16_t port
         return r;
     };
     listenFd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (listenFd_ < 0) throw std::runtime_error("http test server: socket failed");
+    if (listenFd_ < 0) throw std::runtime_error("loopback http server: socket failed");
     sockaddr_in addr{};
     addr.sin_family = AF_INET;
     addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
@@ -124,39 +126,39 @@ HttpTestServer::HttpTestServer(std::chrono::milliseconds deadline, uint16_t port
     if (::bind(listenFd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || ::listen(listenFd_, 64) != 0 ||
         ::getsockname(listenFd_, reinterpret_cast<sockaddr*>(&addr), &len) != 0) {
         ::close(listenFd_);
-        throw std::runtime_error("http test server: cannot listen on 127.0.0.1");
+        throw std::runtime_error("loopback http server: cannot listen on 127.0.0.1");
     }
     port_ = ntohs(addr.sin_port);
     acceptThread_ = std::thread([this] { AcceptLoop(); });
 }
 
-HttpTestServer::~HttpTestServer() { Stop(); }
+HttpServer::~HttpServer() { Stop(); }
 
-std::string HttpTestServer::BaseUrl() const { return "http://127.0.0.1:" + std::to_string(port_); }
+std::string HttpServer::BaseUrl() const { return "http://127.0.0.1:" + std::to_string(port_); }
 
-std::string HttpTestServer::Url(const std::string& target) const { return BaseUrl() + target; }
+std::string HttpServer::Url(const std::string& target) const { return BaseUrl() + target; }
 
-void HttpTestServer::SetResponse(const std::string& path, HttpResponse response) {
+void HttpServer::SetResponse(const std::string& path, HttpResponse response) {
     std::lock_guard<std::mutex> lock(mutex_);
     responses_[path] = std::move(response);
 }
 
-void HttpTestServer::SetHandler(const std::string& path, HttpHandler handler) {
+void HttpServer::SetHandler(const std::string& path, HttpHandler handler) {
     std::lock_guard<std::mutex> lock(mutex_);
     handlers_[path] = std::move(handler);
 }
 
-void HttpTestServer::SetDefaultHandler(HttpHandler handler) {
+void HttpServer::SetDefaultHandler(HttpHandler handler) {
     std::lock_guard<std::mutex> lock(mutex_);
     defaultHandler_ = std::move(handler);
 }
 
-std::vector<HttpRequest> HttpTestServer::Requests() const {
+std::vector<HttpRequest> HttpServer::Requests() const {
     std::lock_guard<std::mutex> lock(mutex_);
     return requests_;
 }
 
-std::vector<HttpRequest> HttpTestServer::RequestsFor(const std::string& path) const {
+std::vector<HttpRequest> HttpServer::RequestsFor(const std::string& path) const {
     std::lock_guard<std::mutex> lock(mutex_);
     std::vector<HttpRequest> out;
     for (const auto& r : requests_)
@@ -164,22 +166,22 @@ std::vector<HttpRequest> HttpTestServer::RequestsFor(const std::string& path) co
     return out;
 }
 
-bool HttpTestServer::WaitForRequests(std::size_t count, std::chrono::milliseconds timeout) const {
+bool HttpServer::WaitForRequests(std::size_t count, std::chrono::milliseconds timeout) const {
     std::unique_lock<std::mutex> lock(mutex_);
     return wake_.wait_for(lock, timeout, [&] { return requests_.size() >= count; });
 }
 
-bool HttpTestServer::WaitUntilStopped(std::chrono::milliseconds timeout) const {
+bool HttpServer::WaitUntilStopped(std::chrono::milliseconds timeout) const {
     std::unique_lock<std::mutex> lock(mutex_);
     return wake_.wait_for(lock, timeout, [this] { return stopping_.load(); });
 }
 
-void HttpTestServer::ClearRequests() {
+void HttpServer::ClearRequests() {
     std::lock_guard<std::mutex> lock(mutex_);
     requests_.clear();
 }
 
-void HttpTestServer::Stop() {
+void HttpServer::Stop() {
     {
         std::lock_guard<std::mutex> lock(mutex_);
         stopping_ = true;
@@ -200,12 +202,12 @@ void HttpTestServer::Stop() {
     }
 }
 
-bool HttpTestServer::WaitForConnectionThreads(std::size_t count, std::chrono::milliseconds timeout) const {
+bool HttpServer::WaitForConnectionThreads(std::size_t count, std::chrono::milliseconds timeout) const {
     std::unique_lock<std::mutex> lock(threadsMutex_);
     return threadsChanged_.wait_for(lock, timeout, [&] { return connections_.size() <= count; });
 }
 
-void HttpTestServer::JoinFinishedConnections() {
+void HttpServer::JoinFinishedConnections() {
     std::vector<std::thread> done;
     {
         std::lock_guard<std::mutex> lock(threadsMutex_);
@@ -221,7 +223,7 @@ void HttpTestServer::JoinFinishedConnections() {
     if (!done.empty()) threadsChanged_.notify_all();
 }
 
-void HttpTestServer::AcceptLoop() {
+void HttpServer::AcceptLoop() {
     while (!stopping_) {
         JoinFinishedConnections();
         if (std::chrono::steady_clock::now() >= deadline_) {
@@ -253,14 +255,14 @@ void HttpTestServer::AcceptLoop() {
     ::shutdown(listenFd_, SHUT_RDWR);
 }
 
-bool HttpTestServer::SleepUnlessStopped(std::chrono::milliseconds delay) {
+bool HttpServer::SleepUnlessStopped(std::chrono::milliseconds delay) {
     std::unique_lock<std::mutex> lock(mutex_);
     auto until = std::min(std::chrono::steady_clock::now() + delay, deadline_);
     wake_.wait_until(lock, until, [this] { return stopping_.load(); });
     return !stopping_;
 }
 
-void HttpTestServer::Serve(int fd) {
+void HttpServer::Serve(int fd) {
     std::string data;
     size_t headEnd = std::string::npos;
     size_t need = 0;
@@ -321,7 +323,7 @@ void HttpTestServer::Serve(int fd) {
     ::shutdown(fd, SHUT_WR);
 }
 
-HttpResponse HttpTestServer::Answer(const HttpRequest& request) {
+HttpResponse HttpServer::Answer(const HttpRequest& request) {
     HttpHandler handler;
     {
         std::lock_guard<std::mutex> lock(mutex_);
@@ -333,4 +335,4 @@ HttpResponse HttpTestServer::Answer(const HttpRequest& request) {
     return handler(request);
 }
 
-}  // namespace testsupport
+}  // namespace loopback

@@ -1,4 +1,4 @@
-#include "tests/support/port_file.h"
+#include "tools/loopback_server/port_file.h"
 
 #include <fcntl.h>
 #include <stdlib.h>
@@ -7,7 +7,7 @@
 #include <cerrno>
 #include <filesystem>
 
-namespace testsupport {
+namespace loopback {
 
 bool WritePortFile(const std::string& path, const std::string& address) {
     const std::filesystem::path target(path);
@@ -31,4 +31,4 @@ bool WritePortFile(const std::string& path, const std::string& address) {
     return ok;
 }
 
-}  // namespace testsupport
+}  // namespace loopback

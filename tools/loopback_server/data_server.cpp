@@ -1,11 +1,11 @@
-#include "tests/support/fake_data_server.h"
+#include "tools/loopback_server/data_server.h"
 
 #include <cstdlib>
 #include <sstream>
 
 #include "platform/text_encoding.h"
 
-namespace testsupport {
+namespace loopback {
 namespace {
 
 const char kDeclaration[] = "<?xml version=\"1.0\" encoding=\"gb2312\"?>\r\n";
@@ -79,43 +79,23 @@ std::map<std::string, std::string> ParseQuery(const std::string& query) {
     return out;
 }
 
-std::vector<FakeBar> ParseBars(const std::string& lines) {
-    return ParseBarLines(lines).value_or(std::vector<FakeBar>{});
+std::vector<BarLine> ParseBars(const std::string& lines) {
+    return ParseBarLines(lines).value_or(std::vector<BarLine>{});
 }
 
-std::vector<FakeDividend> ParseDividends(const std::string& lines) {
-    std::vector<FakeDividend> out;
+std::vector<Dividend> ParseDividends(const std::string& lines) {
+    std::vector<Dividend> out;
     std::istringstream in(lines);
     std::string line;
     while (std::getline(in, line)) {
         std::istringstream fields(line);
-        FakeDividend d;
+        Dividend d;
         if (fields >> d.date >> d.songgu >> d.zhuanzheng >> d.paixi >> d.peigu >> d.ppeigu) out.push_back(d);
     }
     return out;
 }
 
-FakeDataFixture DefaultFakeDataFixture() {
-    FakeDataFixture f;
-    f.latestClose = 20100105;
-    f.cleanTo = 20091231;
-    f.news = {{2, 1, "新版本发布", "http://127.0.0.1/news1.html", ""}, {1, 9999, "报告说明", "", "策略仅供参考"}};
-    f.hosts = {{1, "127.0.0.1:1", "电信服务器"}, {2, "127.0.0.1:2", "网通服务器"}};
-    f.codes = {{20100104, "SS", "600000", "浦发银行", "PFYH", "1"},
-               {20100105, "SZ", "000001", "平安银行", "PAYH", "1"},
-               {20100105, "SZ", "000002", "万科Ａ", "WKA", "1"}};
-    f.daily["SS600000"] = ParseBars(
-        "20100104 10.00 10.50 9.80 10.20 12000\n"
-        "20100105 10.20 10.60 10.10 10.40 13000\n");
-    f.daily["SZ000001"] = ParseBars("20100105 20.00 20.50 19.80 20.10 5000\n");
-    f.dividends["SS600000"] = ParseDividends("20090615 0 0 1.5 0 0\n");
-    f.pools["vpool"] = {"价值模型股票池",
-                        {{"1", "20100104", "600000", "浦发银行", "1000000", "12.5", "2.1", "0.35", "SS"},
-                         {"2", "20100105", "000001", "平安银行", "800000", "15.0", "1.8", "0.20", "SZ"}}};
-    return f;
-}
-
-std::string FakeDataServer::LoginXml(const FakeDataFixture& f) {
+std::string DataServer::LoginXml(const DataFixture& f) {
     std::string xml = "<login><auth>";
     if (f.latestClose) xml += Field("update", f.latestClose);
     if (f.cleanTo) xml += Field("cleanto", f.cleanTo);
@@ -129,7 +109,7 @@ std::string FakeDataServer::LoginXml(const FakeDataFixture& f) {
     return xml + "</hosts></login>";
 }
 
-std::string FakeDataServer::CodeXml(const FakeDataFixture& f, int pdate) {
+std::string DataServer::CodeXml(const DataFixture& f, int pdate) {
     std::string xml = "<codes>";
     for (const auto& c : f.codes)
         if (c.date > pdate)
@@ -138,7 +118,7 @@ std::string FakeDataServer::CodeXml(const FakeDataFixture& f, int pdate) {
     return xml + "</codes>";
 }
 
-std::string FakeDataServer::DividXml(const FakeDataFixture& f, const std::string& key, int first, int last) {
+std::string DataServer::DividXml(const DataFixture& f, const std::string& key, int first, int last) {
     std::string xml = "<dividends>";
     auto it = f.dividends.find(key);
     if (it != f.dividends.end())
@@ -150,7 +130,7 @@ std::string FakeDataServer::DividXml(const FakeDataFixture& f, const std::string
     return xml + "</dividends>";
 }
 
-std::string FakeDataServer::DailyXml(const FakeDataFixture& f, const std::string& key, int first, int last) {
+std::string DataServer::DailyXml(const DataFixture& f, const std::string& key, int first, int last) {
     std::string xml = "<dailies>";
     auto it = f.daily.find(key);
     if (it != f.daily.end())
@@ -161,7 +141,7 @@ std::string FakeDataServer::DailyXml(const FakeDataFixture& f, const std::string
     return xml + "</dailies>";
 }
 
-std::string FakeDataServer::PoolXml(const FakeDataFixture& f, const std::string& kind) {
+std::string DataServer::PoolXml(const DataFixture& f, const std::string& kind) {
     std::string xml = "<pools>";
     auto it = f.pools.find(kind);
     if (it != f.pools.end()) {
@@ -174,7 +154,7 @@ std::string FakeDataServer::PoolXml(const FakeDataFixture& f, const std::string&
     return xml + "</pools>";
 }
 
-FakeDataServer::FakeDataServer(FakeDataFixture fixture, std::chrono::milliseconds deadline, uint16_t port)
+DataServer::DataServer(DataFixture fixture, std::chrono::milliseconds deadline, uint16_t port)
     : http_(deadline, port), fixture_(std::move(fixture)) {
     for (const char* script : {"login.php", "code.php", "divid.php", "daily.php", "pool.php"}) {
         std::string name = script;
@@ -182,24 +162,24 @@ FakeDataServer::FakeDataServer(FakeDataFixture fixture, std::chrono::millisecond
     }
 }
 
-std::string FakeDataServer::Host() const { return "127.0.0.1:" + std::to_string(http_.port()); }
+std::string DataServer::Host() const { return "127.0.0.1:" + std::to_string(http_.port()); }
 
-void FakeDataServer::SetFixture(FakeDataFixture fixture) {
+void DataServer::SetFixture(DataFixture fixture) {
     std::lock_guard<std::mutex> lock(mutex_);
     fixture_ = std::move(fixture);
 }
 
-void FakeDataServer::Script(const std::string& script, ScriptedAnswer answer) {
+void DataServer::Script(const std::string& script, ScriptedAnswer answer) {
     std::lock_guard<std::mutex> lock(mutex_);
     scripts_[script] = std::move(answer);
 }
 
-void FakeDataServer::ClearScripts() {
+void DataServer::ClearScripts() {
     std::lock_guard<std::mutex> lock(mutex_);
     scripts_.clear();
 }
 
-HttpResponse FakeDataServer::Answer(const std::string& script, const HttpRequest& request) {
+HttpResponse DataServer::Answer(const std::string& script, const HttpRequest& request) {
     auto query = ParseQuery(request.query);
     std::string key = ValueOf(query, "mrkt") + ValueOf(query, "stck");
     int first = IntOr(query, "frst", 0);
@@ -236,4 +216,4 @@ HttpResponse FakeDataServer::Answer(const std::string& script, const HttpRequest
     return response;
 }
 
-}  // namespace testsupport
+}  // namespace loopback

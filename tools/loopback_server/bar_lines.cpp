@@ -1,10 +1,10 @@
-#include "tests/support/bar_lines.h"
+#include "tools/loopback_server/bar_lines.h"
 
 #include <sstream>
 
 #include "platform/c_numbers.h"
 
-namespace testsupport {
+namespace loopback {
 
 std::vector<std::vector<std::string>> SplitWords(std::string_view lines) {
     std::vector<std::vector<std::string>> out;
@@ -31,4 +31,4 @@ std::optional<std::vector<BarLine>> ParseBarLines(std::string_view lines) {
     return bars;
 }
 
-}  // namespace testsupport
+}  // namespace loopback

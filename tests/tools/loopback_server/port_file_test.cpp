@@ -1,6 +1,6 @@
 // The loopback servers' port file: one whole line, written where a symlink
 // planted beside it or in its place leads nowhere.
-#include "tests/support/port_file.h"
+#include "tools/loopback_server/port_file.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -42,7 +42,7 @@ TEST(PortFile, WholeLineInAPrivateFileOfItsOwn) {
         c.plant(dir);
         const std::set<std::string> before = Names(dir / "run");
 
-        ASSERT_TRUE(testsupport::WritePortFile((dir / "run/port").string(), "127.0.0.1:18106"));
+        ASSERT_TRUE(loopback::WritePortFile((dir / "run/port").string(), "127.0.0.1:18106"));
         EXPECT_EQ(dir.ReadFile("run/port"), "127.0.0.1:18106\n");
         EXPECT_EQ(dir.ReadFile("victim"), "untouched");
         EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(dir / "run/port")));
@@ -57,8 +57,8 @@ TEST(PortFile, WholeLineInAPrivateFileOfItsOwn) {
 
 TEST(PortFile, MissingFolderFails) {
     testsupport::TempDir dir;
-    EXPECT_FALSE(testsupport::WritePortFile((dir / "missing/port").string(), "127.0.0.1:1"));
-    EXPECT_FALSE(testsupport::WritePortFile((dir / "").string(), "127.0.0.1:1"));
+    EXPECT_FALSE(loopback::WritePortFile((dir / "missing/port").string(), "127.0.0.1:1"));
+    EXPECT_FALSE(loopback::WritePortFile((dir / "").string(), "127.0.0.1:1"));
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
-// A small HTTP/1.1 server on 127.0.0.1 for tests. It listens on an
-// ephemeral port, answers each path from a script (status, body, headers,
+// A small HTTP/1.1 server on 127.0.0.1. It listens on an ephemeral port (or
+// a given one), answers each path from a script (status, body, headers,
 // delay), logs every request, closes each connection after one answer and
 // stops by itself once its deadline has passed, so a test that forgets it
 // can never hang. The destructor stops it cleanly.
@@ -17,7 +17,7 @@
 #include <utility>
 #include <vector>
 
-namespace testsupport {
+namespace loopback {
 
 using HttpHeaders = std::vector<std::pair<std::string, std::string>>;
 
@@ -58,14 +58,19 @@ struct HttpResponse {
 
 using HttpHandler = std::function<HttpResponse(const HttpRequest&)>;
 
-class HttpTestServer {
+// A deadline that never comes: the server runs until Stop(), as the sample
+// server does while the program it serves is open.
+inline constexpr std::chrono::milliseconds kNoDeadline = std::chrono::milliseconds::max();
+
+class HttpServer {
 public:
     // Starts listening at once; throws std::runtime_error if it cannot.
     // port 0 (tests) takes an ephemeral port; the sample server asks for a fixed one.
-    explicit HttpTestServer(std::chrono::milliseconds deadline = std::chrono::seconds(60), uint16_t port = 0);
-    ~HttpTestServer();
-    HttpTestServer(const HttpTestServer&) = delete;
-    HttpTestServer& operator=(const HttpTestServer&) = delete;
+    // deadline: from now on, or kNoDeadline.
+    explicit HttpServer(std::chrono::milliseconds deadline = std::chrono::seconds(60), uint16_t port = 0);
+    ~HttpServer();
+    HttpServer(const HttpServer&) = delete;
+    HttpServer& operator=(const HttpServer&) = delete;
 
     uint16_t port() const { return port_; }
     std::string BaseUrl() const;                       // "http://127.0.0.1:<port>"
@@ -122,4 +127,4 @@ private:
     std::thread acceptThread_;
 };
 
-}  // namespace testsupport
+}  // namespace loopback

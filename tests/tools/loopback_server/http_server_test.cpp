@@ -1,7 +1,7 @@
-// The loopback test server itself: scripted answers, the request log, delays
+// The loopback HTTP server itself: scripted answers, the request log, delays
 // cut short by Stop(), the deadline after which it refuses connections and
 // its connection threads joined as they end.
-#include "tests/support/http_test_server.h"
+#include "tools/loopback_server/http_server.h"
 
 #include <curl/curl.h>
 #include <gtest/gtest.h>
@@ -12,9 +12,9 @@
 
 namespace {
 
-using testsupport::HttpRequest;
-using testsupport::HttpResponse;
-using testsupport::HttpTestServer;
+using loopback::HttpRequest;
+using loopback::HttpResponse;
+using loopback::HttpServer;
 
 struct Reply {
     CURLcode code = CURLE_OK;
@@ -42,8 +42,8 @@ Reply Get(const std::string& url, const char* postFields = nullptr) {
     return r;
 }
 
-TEST(HttpTestServer, AnswersScriptedPathsAndLogsRequests) {
-    HttpTestServer server;
+TEST(HttpServer, AnswersScriptedPathsAndLogsRequests) {
+    HttpServer server;
     server.SetResponse("/a.php", HttpResponse::Of(200, "alpha", {{"X-Test", "1"}}));
     server.SetHandler("/echo",
                       [](const HttpRequest& req) { return HttpResponse::Of(201, req.method + ":" + req.body); });
@@ -68,8 +68,8 @@ TEST(HttpTestServer, AnswersScriptedPathsAndLogsRequests) {
     EXPECT_EQ(server.RequestsFor("/echo").size(), 1u);
 }
 
-TEST(HttpTestServer, RawAndDroppedAnswers) {
-    HttpTestServer server;
+TEST(HttpServer, RawAndDroppedAnswers) {
+    HttpServer server;
     HttpResponse raw, drop;
     raw.raw = "HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nhi";
     drop.closeWithoutAnswer = true;
@@ -79,10 +79,10 @@ TEST(HttpTestServer, RawAndDroppedAnswers) {
     EXPECT_NE(Get(server.Url("/drop")).code, CURLE_OK);
 }
 
-TEST(HttpTestServer, StopCutsDelaysShort) {
+TEST(HttpServer, StopCutsDelaysShort) {
     auto start = std::chrono::steady_clock::now();
     {
-        HttpTestServer server;
+        HttpServer server;
         HttpResponse slow = HttpResponse::Of(200, "late");
         slow.delay = std::chrono::seconds(30);
         server.SetResponse("/slow", slow);
@@ -94,17 +94,28 @@ TEST(HttpTestServer, StopCutsDelaysShort) {
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
 }
 
-TEST(HttpTestServer, RefusesConnectionsAfterItsDeadline) {
-    HttpTestServer server(std::chrono::milliseconds(100));
+TEST(HttpServer, RefusesConnectionsAfterItsDeadline) {
+    HttpServer server(std::chrono::milliseconds(100));
     server.SetResponse("/a", HttpResponse::Of(200, "a"));
     ASSERT_TRUE(server.WaitUntilStopped(std::chrono::seconds(5)));
     EXPECT_NE(Get(server.Url("/a")).status, 200);
 }
 
+// The sample server under scripts/run runs as long as the program: a
+// deadline that never comes must not wrap round into one long past.
+TEST(HttpServer, WithoutDeadlineServesUntilStopped) {
+    HttpServer server(loopback::kNoDeadline);
+    server.SetResponse("/a", HttpResponse::Of(200, "a"));
+    EXPECT_EQ(Get(server.Url("/a")).status, 200);
+    EXPECT_FALSE(server.stopped());
+    server.Stop();
+    EXPECT_TRUE(server.stopped());
+}
+
 // A long-running server (the sample server runs for hours) must not pile
 // up one thread per connection until it stops.
-TEST(HttpTestServer, FinishedConnectionsAreJoinedAsTheyEnd) {
-    HttpTestServer server;
+TEST(HttpServer, FinishedConnectionsAreJoinedAsTheyEnd) {
+    HttpServer server;
     server.SetResponse("/a", HttpResponse::Of(200, "a"));
     for (int i = 0; i < 20; ++i) ASSERT_EQ(Get(server.Url("/a")).status, 200);
     EXPECT_TRUE(server.WaitForConnectionThreads(0, std::chrono::seconds(5)));

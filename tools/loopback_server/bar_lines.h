@@ -1,6 +1,5 @@
 // The one reader of fixture bar lines, "yyyymmdd open high low close volume"
-// a bar per line, shared by the fixture database and the fake data server.
-// No test framework here: the sample data server program reads them too.
+// a bar per line, shared by the data server and the tests' fixture database.
 #pragma once
 
 #include <optional>
@@ -8,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-namespace testsupport {
+namespace loopback {
 
 // A bar with its values as written ("-" for a missing volume).
 struct BarLine {
@@ -22,4 +21,4 @@ std::vector<std::vector<std::string>> SplitWords(std::string_view lines);
 // The bars of lines; nullopt when a line is not a date and five values.
 std::optional<std::vector<BarLine>> ParseBarLines(std::string_view lines);
 
-}  // namespace testsupport
+}  // namespace loopback
