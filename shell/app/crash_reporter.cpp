@@ -272,11 +272,16 @@ void OfferPendingCrashReports(const CrashReporterConfig& config) {
         std::error_code ec;
         for (const auto& file : files) std::filesystem::remove(file, ec);
     };
-    if (!agreed || !exchange::Workers().Start([url = config.uploadUrl, reports, removeAll] {
-            for (const auto& report : reports) UploadCrashReport(url, report);
-            removeAll(reports);
-        }))
+    if (!agreed) {
         removeAll(reports);
+        return;
+    }
+    // Without a worker to send them they stay, and are offered again at the
+    // next start.
+    exchange::Workers().Start([url = config.uploadUrl, reports, removeAll] {
+        for (const auto& report : reports) UploadCrashReport(url, report);
+        removeAll(reports);
+    });
 }
 
 }  // namespace app

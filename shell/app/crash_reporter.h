@@ -45,8 +45,9 @@ std::string CrashReportText(const std::filesystem::path& report);
 // and name verified. True when the server accepted it (status 200).
 bool UploadCrashReport(const std::string& uploadUrl, const std::filesystem::path& report);
 
-// Asks the user about any pending reports; uploads them on a worker when
-// the user agrees, and removes them either way.
+// Asks the user about any pending reports. Declined reports are removed;
+// agreed ones are uploaded on a worker and removed after, or kept for the
+// next start when no worker can be started.
 void OfferPendingCrashReports(const CrashReporterConfig& config);
 
 }  // namespace app

@@ -4,6 +4,7 @@
 #include <QPushButton>
 
 #include "exchange/dialogs/stock_pool.h"
+#include "exchange/sync/worker_launcher.h"
 #include "platform/c_numbers.h"
 #include "platform/report_messages.h"
 #include "shell/common/dialog_units.h"
@@ -75,7 +76,7 @@ void CPoolPickDlg::OnInitDialog() {
     block_->url = url_;
     block_->window = target_;
     status_->setText(QString::fromUtf8(kLoading));
-    if (!pools::StartPoolDownload(block_)) status_->setText(QString::fromUtf8(kLoadFailed));
+    if (!pools::StartPoolDownload(block_)) status_->setText(QString::fromUtf8(exchange::kWorkerNotStartedText));
 }
 
 void CPoolPickDlg::OnPoolLoaded(platform::WParam parsed) {
@@ -103,7 +104,10 @@ void CPoolPickDlg::OnSetFavourites() {
     pools::MarkSelected(*block_, ticked);
     status_->setText(QString::fromUtf8(kAdding));
     ok_->setEnabled(false);
-    if (!pools::StartPoolAdd(block_)) ok_->setEnabled(true);
+    if (!pools::StartPoolAdd(block_)) {
+        status_->setText(QString::fromUtf8(exchange::kWorkerNotStartedText));
+        ok_->setEnabled(true);
+    }
 }
 
 void CPoolPickDlg::OnPoolAdded(platform::WParam inserted) {

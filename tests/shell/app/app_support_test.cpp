@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <system_error>
 #include <thread>
 
 #include "core/data/settings.h"
@@ -208,6 +209,23 @@ TEST(CrashReporter, NothingLeavesWithoutConsentAndOnlyOverHttps) {
     EXPECT_EQ(messages.Shown().front().buttons, platform::MessageButtons::YesNo);
     EXPECT_TRUE(app::PendingCrashReports(dir / "crashes").empty());  // declined reports are dropped
     EXPECT_TRUE(server.Requests().empty());
+}
+
+TEST(CrashReporter, AgreedReportsStayWhenNoWorkerCanSendThem) {
+    testsupport::TempDir dir;
+    fs::create_directories(dir / "crashes");
+    dir.WriteFile("crashes/1-1.crash", "application: Veltram\n");
+    platform::RecordingMessageService messages;
+    platform::InstallUserMessageService(&messages);
+    messages.Script({platform::MessageAnswer::Yes});
+    exchange::Workers().SetThreadStarter([](std::function<void()>) -> std::thread {
+        throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
+    });
+    app::OfferPendingCrashReports(TestConfig(dir / "crashes"));
+    exchange::Workers().SetThreadStarter({});
+    platform::InstallUserMessageService(nullptr);
+    EXPECT_EQ(messages.Shown().size(), 1u);
+    EXPECT_EQ(app::PendingCrashReports(dir / "crashes").size(), 1u);  // offered again next time
 }
 
 // Plain http comes only from the override, and only to this machine.
