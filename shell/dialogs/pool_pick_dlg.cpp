@@ -8,6 +8,7 @@
 #include "platform/c_numbers.h"
 #include "platform/report_messages.h"
 #include "shell/common/dialog_units.h"
+#include "shell/common/labels.h"
 #include "shell/common/qt_report_target.h"
 #include "shell/dialogs/check_list.h"
 
@@ -37,7 +38,7 @@ CPoolPickDlg::CPoolPickDlg(QWidget* parent) : QDialog(parent), block_(std::make_
                                     {"净利增长率", 75, Qt::AlignRight},
                                     {"市场", 40, Qt::AlignHCenter}});
     list_->setGeometry(shell::DluRect(7, 7, 326, 117));
-    status_ = new QLabel(this);
+    status_ = shell::TextLabel(this);
     status_->setObjectName("IDC_1059");
     status_->setGeometry(shell::DluRect(7, 133, 170, 10));
     ok_ = dialogs::MakeCheckListButtons(this, list_, "设为自选股", shell::DluRect(181, 131, 45, 14),
