@@ -17,7 +17,6 @@ namespace exchange {
 inline constexpr char kStartText[] = "登录";
 inline constexpr char kOfflineText[] = "离线使用";
 inline constexpr char kNothingToSyncText[] = "日线数据同步更新完毕。";
-inline constexpr char kWorkerNotStartedText[] = "无法启动后台任务，请重新启动程序。";
 inline constexpr char kHostStoreFailedText[] = "不可预知的错误，数据库无法访问！";
 
 // The three buttons that follow the page's phase; "取消" is always enabled.

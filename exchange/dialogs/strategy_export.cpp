@@ -20,6 +20,7 @@ constexpr char kExporting[] = "正在导出操盘策略：";
 constexpr char kDone[] = "成功完成导出操盘策略到文件。";
 constexpr char kNoGbkForm[] = "无法导出操盘策略：";
 constexpr char kWriteFailed[] = "写入文件出错，导出操盘策略失败。";
+constexpr char kNoneWritable[] = "所选的操盘策略都含有无法导出的文字，未写入文件。";
 
 int IntOf(const std::optional<std::string>& value) { return value ? platform::TextToInt(*value) : 0; }
 
@@ -100,7 +101,7 @@ bool ExportStrategies(const std::vector<StrategyRecord>& records, const std::str
     }
     if (!anyWritable) {
         for (const StrategyRecord* record : checked) log(kNoGbkForm + record->code + " " + record->name);
-        log(kNothingChecked);
+        log(kNoneWritable);
         return false;
     }
     OutputFile file(path);

@@ -24,8 +24,8 @@ using LogLine = std::function<void(const std::string& line)>;
 // Writes every checked record with its trade log into a new file at the
 // path (replacing one there) and logs each step. A record whose texts have
 // no GBK form is logged and left out; when that leaves no strategy, no file
-// is written. A write or close that fails removes the file and logs the
-// failure. True when the file was written whole.
+// is written and the log says why. A write or close that fails removes the
+// file and logs the failure. True when the file was written whole.
 bool ExportStrategies(const std::vector<StrategyRecord>& records, const std::string& path, const LogLine& log);
 
 }  // namespace opx

@@ -1,5 +1,8 @@
 #include "exchange/sync/worker_launcher.h"
 
+#include <new>
+#include <system_error>
+
 #include "platform/signal_stack.h"
 
 namespace exchange {
@@ -10,7 +13,7 @@ bool WorkerLauncher::Start(std::function<void()> routine) {
     ReapFinishedLocked();
     workers_.emplace_back();
     Worker* worker = &workers_.back();
-    worker->thread = std::thread([this, worker, routine = std::move(routine)] {
+    std::function<void()> body = [this, worker, routine = std::move(routine)] {
         {
             // The crash reporter's handler needs it when the worker's own
             // stack overflows.
@@ -20,8 +23,22 @@ bool WorkerLauncher::Start(std::function<void()> routine) {
         std::lock_guard<std::mutex> done(mutex_);
         worker->finished = true;
         finished_.notify_all();
-    });
+    };
+    try {
+        worker->thread = starter_ ? starter_(std::move(body)) : std::thread(std::move(body));
+    } catch (const std::system_error&) {
+        workers_.pop_back();  // never ran: nobody will mark it finished
+        return false;
+    } catch (const std::bad_alloc&) {
+        workers_.pop_back();
+        return false;
+    }
     return true;
+}
+
+void WorkerLauncher::SetThreadStarter(ThreadStarter starter) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    starter_ = std::move(starter);
 }
 
 void WorkerLauncher::JoinAll() {

@@ -27,10 +27,14 @@ namespace {
 
 constexpr int kFaultSignals[] = {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT};
 constexpr char kReportSuffix[] = ".crash";
-// Between the header and the raw frames.
-constexpr char kFramesMark[] = "\nframes:\n";
+// A report as written: the header and the fault, "frames: <count>" with
+// the raw frames, then the map. The frames come first, so a second fault or
+// a kill while the map is copied still leaves them.
+constexpr char kFramesMark[] = "\nframes: ";
+constexpr char kMapsMark[] = "\nmaps:\n";
 constexpr char kOfferText[] =
-    "程序上次运行时意外退出。是否将错误报告（程序版本和出错时的调用栈）发送给我们，以便改进程序？";
+    "程序上次运行时意外退出。是否将错误报告（含程序版本、出错时的调用栈和已加载文件的列表及其路径）发送给我们，"
+    "以便改进程序？";
 
 // Everything the handler needs, prepared at install: it may only make
 // async-signal-safe calls.
@@ -82,21 +86,17 @@ void WriteHex(int fd, std::uintptr_t value) {
 }
 
 // The load map: the frames are return addresses in a position-independent
-// program, readable only with where each module lay. True when it ended
-// with a line break.
-bool CopyLoadMap(int fd) {
+// program, readable only with where each module lay.
+void CopyLoadMap(int fd) {
     const int maps = ::open("/proc/self/maps", O_RDONLY | O_CLOEXEC);
-    if (maps < 0) return false;
-    bool lineEnded = false;
+    if (maps < 0) return;
     for (;;) {
         const ssize_t n = ::read(maps, g_MapsChunk, sizeof g_MapsChunk);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) break;
         WriteAll(fd, g_MapsChunk, static_cast<std::size_t>(n));
-        lineEnded = g_MapsChunk[n - 1] == '\n';
     }
     ::close(maps);
-    return lineEnded;
 }
 
 void OnFault(int signal, siginfo_t* info, void*) {
@@ -110,12 +110,13 @@ void OnFault(int signal, siginfo_t* info, void*) {
         WriteDecimal(fd, info != nullptr ? info->si_code : 0);
         WriteText(fd, "\naddress: ");
         WriteHex(fd, reinterpret_cast<std::uintptr_t>(info != nullptr ? info->si_addr : nullptr));
-        WriteText(fd, "\nmaps:\n");
-        const bool lineEnded = CopyLoadMap(fd);
-        // The mark begins with a line break; the map's last one serves.
-        WriteAll(fd, kFramesMark + (lineEnded ? 1 : 0), sizeof kFramesMark - 1 - (lineEnded ? 1 : 0));
         const std::size_t frames = boost::stacktrace::safe_dump_to(g_Frames, sizeof g_Frames);
+        WriteText(fd, kFramesMark);
+        WriteDecimal(fd, static_cast<long>(frames));
+        WriteText(fd, "\n");
         WriteAll(fd, reinterpret_cast<const char*>(g_Frames), frames * sizeof(void*));
+        WriteText(fd, kMapsMark);
+        CopyLoadMap(fd);
         ::close(fd);
     }
     errno = savedErrno;
@@ -226,14 +227,24 @@ std::string CrashReportText(const std::filesystem::path& report) {
     const std::string content = platform::ReadRegularFile(report).value_or("");
     const std::size_t mark = content.find(kFramesMark);
     if (mark == std::string::npos) return content;
-    const std::size_t start = mark + sizeof kFramesMark - 1;
-    std::string text = content.substr(0, start);
-    const auto trace = boost::stacktrace::stacktrace::from_dump(content.data() + start, content.size() - start);
+    const std::size_t countStart = mark + sizeof kFramesMark - 1;
+    const std::size_t countEnd = content.find('\n', countStart);
+    if (countEnd == std::string::npos) return content;
+    // A report cut off while its frames were written keeps the whole ones.
+    const std::size_t start = countEnd + 1;
+    const int count = platform::TextToInt(std::string_view(content).substr(countStart, countEnd - countStart));
+    const std::size_t stated = static_cast<std::size_t>(std::max(count, 0)) * sizeof(void*);
+    const std::size_t framesSize = std::min(stated, (content.size() - start) / sizeof(void*) * sizeof(void*));
+    std::string text = content.substr(0, mark + 1) + "frames:\n";
+    const auto trace = boost::stacktrace::stacktrace::from_dump(content.data() + start, framesSize);
     for (const auto& frame : trace) {
         std::ostringstream line;
         line << frame.address();
         text += line.str() + "\n";
     }
+    const std::size_t maps = start + framesSize;
+    if (framesSize == stated && content.compare(maps, sizeof kMapsMark - 1, kMapsMark) == 0)
+        text += content.substr(maps + 1);
     return text;
 }
 
@@ -272,11 +283,16 @@ void OfferPendingCrashReports(const CrashReporterConfig& config) {
         std::error_code ec;
         for (const auto& file : files) std::filesystem::remove(file, ec);
     };
-    if (!agreed || !exchange::Workers().Start([url = config.uploadUrl, reports, removeAll] {
-            for (const auto& report : reports) UploadCrashReport(url, report);
-            removeAll(reports);
-        }))
+    if (!agreed) {
         removeAll(reports);
+        return;
+    }
+    // Without a worker to send them they stay, and are offered again at the
+    // next start.
+    exchange::Workers().Start([url = config.uploadUrl, reports, removeAll] {
+        for (const auto& report : reports) UploadCrashReport(url, report);
+        removeAll(reports);
+    });
 }
 
 }  // namespace app

@@ -1,6 +1,6 @@
 // Our small crash reporter. On a fault signal (never on SIGTERM or other
 // requests to end) it writes a prepared header, the signal with its code and
-// faulting address, the process's load map and the raw call stack into a
+// faulting address, the raw call stack and then the process's load map into a
 // private directory and lets the process die as it would have. At the
 // next start the user is asked before any report leaves the machine; an
 // agreed report is uploaded over https with the peer verified.
@@ -37,16 +37,18 @@ bool InstallCrashReporter(const CrashReporterConfig& config, std::string* error)
 // Reports left by earlier runs, oldest first: regular files only, no links.
 std::vector<std::filesystem::path> PendingCrashReports(const std::filesystem::path& directory);
 
-// A report as readable text: its header and the call stack, one frame a
-// line; empty for anything but a regular file (a link is not followed).
+// A report as readable text: its header, the call stack (one frame a line)
+// and the load map; of a report cut short, what it holds. Empty for anything
+// but a regular file (a link is not followed).
 std::string CrashReportText(const std::filesystem::path& report);
 
 // One report as a multipart POST over https only, the peer's certificate
 // and name verified. True when the server accepted it (status 200).
 bool UploadCrashReport(const std::string& uploadUrl, const std::filesystem::path& report);
 
-// Asks the user about any pending reports; uploads them on a worker when
-// the user agrees, and removes them either way.
+// Asks the user about any pending reports. Declined reports are removed;
+// agreed ones are uploaded on a worker and removed after, or kept for the
+// next start when no worker can be started.
 void OfferPendingCrashReports(const CrashReporterConfig& config);
 
 }  // namespace app

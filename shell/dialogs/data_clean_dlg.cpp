@@ -5,6 +5,7 @@
 
 #include "exchange/dialogs/data_clean.h"
 #include "exchange/dialogs/dialog_log.h"
+#include "exchange/sync/worker_launcher.h"
 #include "platform/report_messages.h"
 #include "platform/user_message.h"
 #include "shell/common/dialog_units.h"
@@ -71,8 +72,10 @@ void CDataCleanDlg::OnStartClean() {
     running_ = 1;
     EnableButtons(false);
     if (!clean::StartCleanWorker(std::move(request))) {
-        running_ = 0;  // the program is ending
+        running_ = 0;
         EnableButtons(true);
+        log_ = PrependLogLine(exchange::kWorkerNotStartedText, log_);
+        logEdit_->setPlainText(dialogs::LogText(log_));
     }
 }
 

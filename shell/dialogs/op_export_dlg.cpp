@@ -30,21 +30,28 @@ void COpExportDlg::FillList() {
 }
 
 void COpExportDlg::OnBrowse() {
-    QFileDialog files(this, windowTitle(), QString(), dialogs::StrategyFileFilter());
-    files.setAcceptMode(QFileDialog::AcceptSave);
-    files.setDefaultSuffix(QStringLiteral("opx"));
-    // The extension rule may still change the name, so the question about
-    // replacing a file is asked here, about the file the export writes.
-    files.setOption(QFileDialog::DontConfirmOverwrite);
-    if (files.exec() != QDialog::Accepted || files.selectedFiles().isEmpty()) return;
-    const std::string chosen = files.selectedFiles().constFirst().toStdString();
-    const std::string path = opx::WithOpxExtension(chosen);
-    std::error_code ignored;
-    if (std::filesystem::exists(path, ignored) &&
-        platform::ShowMessage(path + " 已存在。\n要替换它吗？", platform::MessageButtons::YesNo,
-                              platform::MessageIcon::Warning) != platform::MessageAnswer::Yes)
-        return;
-    UsePath(chosen);
+    QString offered;
+    for (;;) {
+        QFileDialog files(this, windowTitle(), QString(), dialogs::StrategyFileFilter());
+        files.setAcceptMode(QFileDialog::AcceptSave);
+        files.setDefaultSuffix(QStringLiteral("opx"));
+        // The extension rule may still change the name, so the question about
+        // replacing a file is asked here, about the file the export writes.
+        files.setOption(QFileDialog::DontConfirmOverwrite);
+        if (!offered.isEmpty()) files.selectFile(offered);
+        if (files.exec() != QDialog::Accepted || files.selectedFiles().isEmpty()) return;
+        offered = files.selectedFiles().constFirst();
+        const std::string chosen = offered.toStdString();
+        const std::string path = opx::WithOpxExtension(chosen);
+        std::error_code ignored;
+        if (!std::filesystem::exists(path, ignored) ||
+            platform::ShowMessage(path + " 已存在。\n要替换它吗？", platform::MessageButtons::YesNo,
+                                  platform::MessageIcon::Warning) == platform::MessageAnswer::Yes) {
+            UsePath(chosen);
+            return;
+        }
+        // "No": back to the file dialog for another name.
+    }
 }
 
 void COpExportDlg::UsePath(const std::string& chosen) {

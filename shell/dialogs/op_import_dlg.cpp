@@ -6,6 +6,7 @@
 #include "exchange/dialogs/opx_format.h"
 #include "exchange/dialogs/strategy_export.h"
 #include "exchange/dialogs/strategy_import.h"
+#include "exchange/sync/worker_launcher.h"
 #include "platform/report_messages.h"
 #include "platform/user_message.h"
 #include "shell/common/qt_report_target.h"
@@ -79,8 +80,9 @@ void COpImportDlg::StartImport() {
     EnableButtons(false);
     running_ = true;
     if (!opx::StartImportWorker(std::move(request))) {
-        running_ = false;  // the program is ending
+        running_ = false;
         EnableButtons(true);
+        AppendLog(exchange::kWorkerNotStartedText);
     }
 }
 

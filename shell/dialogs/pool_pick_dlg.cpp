@@ -4,9 +4,11 @@
 #include <QPushButton>
 
 #include "exchange/dialogs/stock_pool.h"
+#include "exchange/sync/worker_launcher.h"
 #include "platform/c_numbers.h"
 #include "platform/report_messages.h"
 #include "shell/common/dialog_units.h"
+#include "shell/common/labels.h"
 #include "shell/common/qt_report_target.h"
 #include "shell/dialogs/check_list.h"
 
@@ -36,7 +38,7 @@ CPoolPickDlg::CPoolPickDlg(QWidget* parent) : QDialog(parent), block_(std::make_
                                     {"净利增长率", 75, Qt::AlignRight},
                                     {"市场", 40, Qt::AlignHCenter}});
     list_->setGeometry(shell::DluRect(7, 7, 326, 117));
-    status_ = new QLabel(this);
+    status_ = shell::TextLabel(this);
     status_->setObjectName("IDC_1059");
     status_->setGeometry(shell::DluRect(7, 133, 170, 10));
     ok_ = dialogs::MakeCheckListButtons(this, list_, "设为自选股", shell::DluRect(181, 131, 45, 14),
@@ -75,7 +77,7 @@ void CPoolPickDlg::OnInitDialog() {
     block_->url = url_;
     block_->window = target_;
     status_->setText(QString::fromUtf8(kLoading));
-    if (!pools::StartPoolDownload(block_)) status_->setText(QString::fromUtf8(kLoadFailed));
+    if (!pools::StartPoolDownload(block_)) status_->setText(QString::fromUtf8(exchange::kWorkerNotStartedText));
 }
 
 void CPoolPickDlg::OnPoolLoaded(platform::WParam parsed) {
@@ -103,7 +105,10 @@ void CPoolPickDlg::OnSetFavourites() {
     pools::MarkSelected(*block_, ticked);
     status_->setText(QString::fromUtf8(kAdding));
     ok_->setEnabled(false);
-    if (!pools::StartPoolAdd(block_)) ok_->setEnabled(true);
+    if (!pools::StartPoolAdd(block_)) {
+        status_->setText(QString::fromUtf8(exchange::kWorkerNotStartedText));
+        ok_->setEnabled(true);
+    }
 }
 
 void CPoolPickDlg::OnPoolAdded(platform::WParam inserted) {

@@ -18,6 +18,7 @@
 #include "platform/user_message.h"
 #include "shell/common/dialog_controls.h"
 #include "shell/common/dialog_units.h"
+#include "shell/common/labels.h"
 #include "shell/common/qt_report_target.h"
 #include "shell/dialogs/startpage_pictures.h"
 
@@ -43,8 +44,8 @@ QFont StatusFont(const QString& text, int width) {
 }
 
 QLabel* Picture(QWidget* parent, const QImage& image, QRect area) {
-    auto* label = new QLabel(parent);
-    label->setPixmap(QPixmap::fromImage(image.scaled(area.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)));
+    auto* label = shell::PictureLabel(
+        parent, QPixmap::fromImage(image.scaled(area.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)));
     label->setGeometry(area);
     return label;
 }
@@ -63,17 +64,16 @@ CStartpageDlg::CStartpageDlg(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt:
     frame->setGeometry(rect());
     frame->setAttribute(Qt::WA_TransparentForMouseEvents);
     Picture(this, startpage::Banner(), shell::DluRect(0, 0, 267, 111));
-    auto* site = new QLabel(
-        QString::fromUtf8(platform::kWebSiteAddressText) + "\n" + QString::fromUtf8(platform::kWebSiteNameText), this);
+    auto* site = shell::TextLabel(
+        this, QString::fromUtf8(platform::kWebSiteAddressText) + "\n" + QString::fromUtf8(platform::kWebSiteNameText));
     site->setGeometry(shell::DluRect(9, 122, 52, 17));
     // The address is longer than the static is wide in the dialog font.
     QFont small = shell::DialogFont();
     small.setPixelSize(10);
     site->setFont(small);
     Picture(this, startpage::Rule(), shell::DluRect(70, 114, 1, 39));
-    status_ = new QLabel(this);
+    status_ = shell::TextLabel(this);
     status_->setObjectName("IDC_1036");
-    status_->setTextFormat(Qt::PlainText);  // reports carry the server's stock names
     status_->setWordWrap(true);
     status_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     status_->setGeometry(shell::DluRect(77, 122, 183, 19));

@@ -5,6 +5,7 @@
 
 #include "shell/common/dialog_controls.h"
 #include "shell/common/dialog_units.h"
+#include "shell/common/labels.h"
 
 namespace dialogs {
 using shell::Button;
@@ -13,7 +14,7 @@ StrategyFileControls MakeStrategyFileControls(QDialog* dialog, const char* start
     dialog->setFont(shell::DialogFont());
     dialog->setFixedSize(shell::DluX(240), shell::DluY(232));
     StrategyFileControls c;
-    auto* label = new QLabel(QString::fromUtf8("文件路径:"), dialog);
+    auto* label = shell::TextLabel(dialog, QString::fromUtf8("文件路径:"));
     label->setGeometry(shell::DluRect(7, 9, 36, 9));
     c.path = new QLineEdit(dialog);
     c.path->setObjectName("IDC_1056");

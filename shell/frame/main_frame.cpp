@@ -18,6 +18,7 @@
 #include "exchange/sync/exchange_state.h"
 #include "platform/fixed_addresses.h"
 #include "platform/user_message.h"
+#include "shell/common/labels.h"
 #include "shell/frame/band_tool_bar.h"
 #include "shell/frame/external_openers.h"
 #include "shell/frame/frame_commands.h"
@@ -168,7 +169,7 @@ bool CMainFrame::SetupStatusBar() {
     bar->showMessage(Utf8(kIdleMessage));
 
     // Panes left to right after the message: animation, news, share.
-    busyAnimation_ = new QLabel(bar);
+    busyAnimation_ = shell::PictureLabel(bar, QPixmap());
     busyAnimation_->setObjectName("IDC_135");
     busyAnimation_->setFixedWidth(16);
     busyAnimation_->setAlignment(Qt::AlignCenter);

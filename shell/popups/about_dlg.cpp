@@ -10,6 +10,7 @@
 
 #include "shell/common/dialog_controls.h"
 #include "shell/common/dialog_units.h"
+#include "shell/common/labels.h"
 #include "shell/popups/popup_texts.h"
 #include "shell/popups/ripple_picture.h"
 
@@ -27,14 +28,13 @@ CAboutDlg::CAboutDlg() : QDialog(nullptr) {
     // 300 x 150 pixels, centred at the top.
     picture_->move((width() - picture_->width()) / 2, shell::DluY(7));
 
-    auto* icon = new QLabel(this);
-    icon->setObjectName("IDC_ICON");
     QIcon appIcon = QApplication::windowIcon();
     if (appIcon.isNull()) appIcon = style()->standardIcon(QStyle::SP_ComputerIcon);
-    icon->setPixmap(appIcon.pixmap(32, 32));
+    auto* icon = shell::PictureLabel(this, appIcon.pixmap(32, 32));
+    icon->setObjectName("IDC_ICON");
     Place(icon, 10, 112, 21, 20);
 
-    auto* name = new QLabel(this);
+    auto* name = shell::TextLabel(this);
     name->setObjectName("IDC_1060");
     // Whatever the resource says, the box shows this name.
     name->setText(QString::fromUtf8(popups::kAboutProductName));

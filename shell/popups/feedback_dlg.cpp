@@ -15,6 +15,7 @@
 #include "shell/app/process_objects.h"
 #include "shell/common/dialog_controls.h"
 #include "shell/common/dialog_units.h"
+#include "shell/common/labels.h"
 #include "shell/common/qt_report_target.h"
 
 using shell::Place;
@@ -26,12 +27,11 @@ CFeedbackDlg::CFeedbackDlg(QWidget* parent) : QDialog(parent) {
     setFixedSize(shell::DluX(291), shell::DluY(186));
 
     Q_INIT_RESOURCE(popups);
-    auto* picture = new QLabel(this);
+    auto* picture = shell::PictureLabel(this, QPixmap(":/popups/184.png"));
     picture->setObjectName("IDC_184");
-    picture->setPixmap(QPixmap(":/popups/184.png"));
     picture->setGeometry(shell::DluX(7), shell::DluY(7), 140, 280);
 
-    auto* textLabel = new QLabel(QString::fromUtf8("咨询与反馈的内容:"), this);
+    auto* textLabel = shell::TextLabel(this, QString::fromUtf8("咨询与反馈的内容:"));
     Place(textLabel, 104, 7, 180, 10);
     text_ = new QPlainTextEdit(this);
     text_->setObjectName("IDC_1033");
@@ -39,7 +39,7 @@ CFeedbackDlg::CFeedbackDlg(QWidget* parent) : QDialog(parent) {
     text_->setTabChangesFocus(true);
     Place(text_, 104, 19, 180, 112);
 
-    auto* contactLabel = new QLabel(QString::fromUtf8("输入您的联系方式:"), this);
+    auto* contactLabel = shell::TextLabel(this, QString::fromUtf8("输入您的联系方式:"));
     Place(contactLabel, 104, 136, 180, 10);
     email_ = new QLineEdit(this);
     email_->setObjectName("IDC_1031");

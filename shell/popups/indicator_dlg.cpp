@@ -6,6 +6,7 @@
 #include <QLabel>
 
 #include "shell/common/dialog_units.h"
+#include "shell/common/labels.h"
 #include "shell/view/home_list_ctrl.h"
 #include "shell/view/signal_window_texts.h"
 
@@ -47,9 +48,8 @@ CIndicatorDlg::CIndicatorDlg(QWidget* view)
 }
 
 QLabel* CIndicatorDlg::MakeLabel(int id, int x, int y, int w, int h, Qt::Alignment align) {
-    auto* label = new QLabel(this);
+    auto* label = shell::TextLabel(this);
     label->setObjectName(QStringLiteral("IDC_%1").arg(id));
-    label->setTextFormat(Qt::PlainText);  // codes and names come from the server
     label->setGeometry(shell::DluRect(x, y, w, h));
     label->setAlignment(align);
     label->setFrameStyle(QFrame::Panel | QFrame::Sunken);

@@ -31,10 +31,13 @@ void SyncRunner::StartRun(const std::shared_ptr<State>& state, exchange::SyncReq
         }
     });
     if (!started) {
-        // The program is shutting down: nobody will run it.
-        delete first;
-        std::lock_guard<std::mutex> lock(state->mutex);
-        state->running = false;
+        // No worker runs it: the request's window gets the failed final
+        // report a worker would have sent, so it stops waiting for one.
+        {
+            std::lock_guard<std::mutex> lock(state->mutex);
+            state->running = false;
+        }
+        exchange::SendFinal(first, exchange::kReportFailed, exchange::kWorkerNotStartedText);
     }
 }
 

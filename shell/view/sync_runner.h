@@ -25,7 +25,8 @@ public:
     SyncRunner& operator=(const SyncRunner&) = delete;
 
     // The runner owns the request until its routine starts; the routine's
-    // final report hands it on as usual.
+    // final report hands it on as usual. When no worker can be started the
+    // request's window gets a failed final report at once, from this call.
     void Submit(std::unique_ptr<exchange::SyncRequest> request);
     // No run going on and none waiting.
     bool IsIdle() const;

@@ -1,9 +1,11 @@
 #include "shell/wizard/page_controls.h"
 
+#include "shell/common/labels.h"
+
 QString ResourceName(int id) { return QStringLiteral("IDC_%1").arg(id); }
 
 QLabel* MakeStatic(QWidget* parent, int id, const QString& text, const QRect& geometry) {
-    auto* label = new QLabel(text, parent);
+    auto* label = shell::TextLabel(parent, text);
     if (id > 0) label->setObjectName(ResourceName(id));
     label->setGeometry(geometry);
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);

@@ -427,7 +427,7 @@ TEST_F(StrategyTransferTest, RecordsWithoutAGbkFormAreLeftOutAndNeverLeaveAnEmpt
         {"only the one without a GBK form",
          0,
          false,
-         {"无法导出操盘策略：600000 银行😀", "请先选择需要导出操盘策略的股票。"}},
+         {"无法导出操盘策略：600000 银行😀", "所选的操盘策略都含有无法导出的文字，未写入文件。"}},
         {"with one that has a GBK form",
          1,
          true,

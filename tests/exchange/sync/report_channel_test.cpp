@@ -7,6 +7,7 @@
 #include <atomic>
 #include <chrono>
 #include <future>
+#include <system_error>
 #include <thread>
 
 #include "exchange/sync/exchange_state.h"
@@ -165,6 +166,28 @@ TEST(WorkerLauncher, TimedJoinLeavesAStuckWorkerAndJoinsOnceItEnds) {
     release.set_value();
     EXPECT_TRUE(launcher.JoinAllFor(std::chrono::seconds(20)));
     EXPECT_EQ(launcher.RunningCount(), 0u);
+}
+
+// A thread that cannot be created is a worker not started: Start says so,
+// nothing of it stays behind, and the launcher goes on working.
+TEST(WorkerLauncher, AThreadThatCannotBeCreatedIsReportedAsNotStarted) {
+    WorkerLauncher launcher;
+    launcher.SetThreadStarter([](std::function<void()>) -> std::thread {
+        throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
+    });
+    std::atomic<bool> ran{false};
+    EXPECT_FALSE(launcher.Start([&] { ran = true; }));
+    EXPECT_EQ(launcher.RunningCount(), 0u);
+    EXPECT_TRUE(launcher.JoinAllFor(std::chrono::seconds(20)));  // no worker left to wait for
+    EXPECT_FALSE(ran);
+
+    WorkerLauncher recovering;
+    recovering.SetThreadStarter([](std::function<void()>) -> std::thread { throw std::bad_alloc(); });
+    EXPECT_FALSE(recovering.Start([] {}));
+    recovering.SetThreadStarter({});
+    EXPECT_TRUE(recovering.Start([&] { ran = true; }));
+    recovering.JoinAll();
+    EXPECT_TRUE(ran);
 }
 
 TEST(ExchangeRecords, StartEmpty) {

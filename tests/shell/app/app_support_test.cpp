@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <system_error>
 #include <thread>
 
 #include "core/data/settings.h"
@@ -59,9 +60,9 @@ TEST(CrashReporter, FaultWritesAPrivateReportAndTheProcessStillDies) {
     EXPECT_NE(text.find("\nframes:\n0x"), std::string::npos) << text;
 }
 
-TEST(CrashReporter, ReportCarriesTheFaultAddressAndTheLoadMap) {
-    testsupport::TempDir dir;
-    const fs::path crashes = dir / "crashes";
+// Writes a report as a fault in a child process does: a write to the
+// address 0x10. The report's path, or empty when none was left.
+fs::path CrashAtAddress0x10(const fs::path& crashes) {
     EXPECT_EXIT(
         {
             std::string error;
@@ -71,17 +72,60 @@ TEST(CrashReporter, ReportCarriesTheFaultAddressAndTheLoadMap) {
         },
         ::testing::KilledBySignal(SIGSEGV), "");
     const auto reports = app::PendingCrashReports(crashes);
-    ASSERT_EQ(reports.size(), 1u);
-    const std::string text = app::CrashReportText(reports.front());
+    EXPECT_EQ(reports.size(), 1u);
+    return reports.empty() ? fs::path() : reports.front();
+}
+
+TEST(CrashReporter, ReportCarriesTheFaultAddressTheFramesAndThenTheLoadMap) {
+    testsupport::TempDir dir;
+    const fs::path report = CrashAtAddress0x10(dir / "crashes");
+    ASSERT_FALSE(report.empty());
+    // The frames go first, so a second fault or a kill while the map is
+    // copied still leaves them.
+    const std::string raw = dir.ReadFile(fs::relative(report, dir.path()).string());
+    const auto rawFrames = raw.find("\nframes: ");
+    const auto rawMaps = raw.find("\nmaps:\n");
+    ASSERT_NE(rawFrames, std::string::npos);
+    ASSERT_NE(rawMaps, std::string::npos);
+    EXPECT_LT(rawFrames, rawMaps);
+
+    const std::string text = app::CrashReportText(report);
     // SEGV_MAPERR at the address written to.
-    EXPECT_NE(text.find("signal: 11\ncode: 1\naddress: 0x10\nmaps:\n"), std::string::npos) << text;
-    // The map names this program, so the frames can be placed; the frames follow it.
+    EXPECT_NE(text.find("signal: 11\ncode: 1\naddress: 0x10\nframes:\n0x"), std::string::npos) << text;
+    // The map names this program, so the frames can be placed.
     const std::string self = fs::read_symlink("/proc/self/exe").string();
     const auto maps = text.find("\nmaps:\n");
-    const auto frames = text.find("\nframes:\n0x");
-    ASSERT_NE(frames, std::string::npos) << text;
-    EXPECT_NE(text.substr(maps, frames - maps).find(self), std::string::npos) << text;
-    EXPECT_EQ(text.find("\n\nframes:"), std::string::npos);  // no blank line before the frames
+    ASSERT_NE(maps, std::string::npos) << text;
+    EXPECT_NE(text.find(self, maps), std::string::npos) << text;
+    EXPECT_EQ(text.find("\n\nmaps:"), std::string::npos);  // no blank line before the map
+}
+
+TEST(CrashReporter, AReportCutOffAfterItsFramesStillHoldsThem) {
+    testsupport::TempDir dir;
+    const fs::path report = CrashAtAddress0x10(dir / "crashes");
+    ASSERT_FALSE(report.empty());
+    const std::string raw = dir.ReadFile(fs::relative(report, dir.path()).string());
+    const auto maps = raw.find("\nmaps:\n");
+    ASSERT_NE(maps, std::string::npos);
+    struct Case {
+        const char* name;
+        std::size_t size;
+        bool framesLeft;
+    };
+    const Case cases[] = {
+        // name                       bytes kept             a frame left
+        {"cut before the map", maps, true},
+        {"cut inside the last frame", maps - 1, true},
+        {"cut at the frame count", raw.find("\nframes: ") + 1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        dir.WriteFile("cut.crash", raw.substr(0, c.size));
+        const std::string text = app::CrashReportText(dir / "cut.crash");
+        EXPECT_EQ(text.rfind("application: Veltram\n", 0), 0u) << text;
+        EXPECT_EQ(text.find("\nframes:\n0x") != std::string::npos, c.framesLeft) << text;
+        EXPECT_EQ(text.find("maps:"), std::string::npos) << text;
+    }
 }
 
 volatile bool g_StopDescent = false;
@@ -209,10 +253,31 @@ TEST(CrashReporter, NothingLeavesWithoutConsentAndOnlyOverHttps) {
     messages.Script({platform::MessageAnswer::No});
     app::OfferPendingCrashReports(TestConfig(dir / "crashes"));
     platform::InstallUserMessageService(nullptr);
-    EXPECT_EQ(messages.Shown().size(), 1u);
+    // The question names everything a report holds, the paths of the loaded
+    // files (which may show the user's name) among them.
+    EXPECT_EQ(messages.ShownTexts(),
+              std::vector<std::string>{"程序上次运行时意外退出。是否将错误报告（含程序版本、出错时的调用栈和"
+                                       "已加载文件的列表及其路径）发送给我们，以便改进程序？"});
     EXPECT_EQ(messages.Shown().front().buttons, platform::MessageButtons::YesNo);
     EXPECT_TRUE(app::PendingCrashReports(dir / "crashes").empty());  // declined reports are dropped
     EXPECT_TRUE(server.Requests().empty());
+}
+
+TEST(CrashReporter, AgreedReportsStayWhenNoWorkerCanSendThem) {
+    testsupport::TempDir dir;
+    fs::create_directories(dir / "crashes");
+    dir.WriteFile("crashes/1-1.crash", "application: Veltram\n");
+    platform::RecordingMessageService messages;
+    platform::InstallUserMessageService(&messages);
+    messages.Script({platform::MessageAnswer::Yes});
+    exchange::Workers().SetThreadStarter([](std::function<void()>) -> std::thread {
+        throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
+    });
+    app::OfferPendingCrashReports(TestConfig(dir / "crashes"));
+    exchange::Workers().SetThreadStarter({});
+    platform::InstallUserMessageService(nullptr);
+    EXPECT_EQ(messages.Shown().size(), 1u);
+    EXPECT_EQ(app::PendingCrashReports(dir / "crashes").size(), 1u);  // offered again next time
 }
 
 // Plain http comes only from the override, and only to this machine.

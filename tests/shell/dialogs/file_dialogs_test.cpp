@@ -182,34 +182,59 @@ TEST_F(FileDialogsTest, ExportWritesTheTickedStrategiesAndImportStoresThem) {
     EXPECT_FALSE(importer.isVisible());
 }
 
-// Opens the export's save dialog and fills it as a user would: the name
-// typed, then Enter. True when the file dialog raised a box of its own,
-// which is then refused and the file dialog cancelled.
-bool ChooseSaveFile(QWidget& dialog, const QString& name) {
-    auto ownBox = std::make_shared<bool>(false);
-    QTimer::singleShot(0, [ownBox, name] {
-        auto* files = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-        ASSERT_NE(files, nullptr);
+// Answers the save dialogs the export opens, one after another, as a user
+// would: the next name typed over what the dialog offers, then Enter; the
+// dialog is cancelled once no name is left. It counts the dialogs, and notes
+// any box a file dialog raised of its own (that box is refused and the file
+// dialog cancelled).
+class SaveDialogAnswers : public QObject {
+public:
+    explicit SaveDialogAnswers(std::vector<QString> names) : names_(std::move(names)) {
+        QApplication::instance()->installEventFilter(this);
+    }
+    ~SaveDialogAnswers() override { QApplication::instance()->removeEventFilter(this); }
+
+    int opened = 0;
+    bool ownBox = false;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        auto* files = qobject_cast<QFileDialog*>(watched);
+        if (files != nullptr && event->type() == QEvent::Show) {
+            const std::size_t turn = static_cast<std::size_t>(opened++);
+            QTimer::singleShot(0, files, [this, files, turn] { Answer(files, turn); });
+        }
+        return false;
+    }
+
+private:
+    void Answer(QFileDialog* files, std::size_t turn) {
+        if (turn >= names_.size()) {
+            files->reject();
+            return;
+        }
         auto* edit = files->findChild<QLineEdit*>("fileNameEdit");
         ASSERT_NE(edit, nullptr);
         EXPECT_TRUE(QTest::qWaitForWindowActive(files));
+        edit->clear();
         edit->setFocus();
-        QTest::keyClicks(edit, name);
-        QTimer::singleShot(0, files, [ownBox] {
+        QTest::keyClicks(edit, names_[turn]);
+        QTimer::singleShot(0, files, [this] {
             if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-                *ownBox = true;
+                ownBox = true;
                 box->reject();
             }
         });
         QTest::keyClick(edit, Qt::Key_Return);
         if (files->isVisible()) files->reject();
-    });
-    Press(dialog, "IDC_1057");
-    return *ownBox;
-}
+    }
+
+    std::vector<QString> names_;
+};
 
 // The name typed may gain ".opx"; the question about replacing a file is
-// asked about the file the export then writes, and "no" keeps the path.
+// asked about the file the export then writes. "No" goes back to the file
+// dialog for another name; cancelling it keeps no path.
 TEST_F(FileDialogsTest, TheExportAsksBeforeReplacingTheFileItWrites) {
     using platform::MessageAnswer;
     StoreStrategy("SZ", "000001", 20231228);
@@ -218,26 +243,35 @@ TEST_F(FileDialogsTest, TheExportAsksBeforeReplacingTheFileItWrites) {
     const std::string planOpx = (dir / "plan.opx").string();
     const std::string question = planOpx + " 已存在。\n要替换它吗？";
     struct Case {
-        const char* typed;
+        std::vector<const char*> typed;  // one name a file dialog; then it is cancelled
         std::vector<MessageAnswer> answers;
         std::vector<std::string> asked;
+        int fileDialogs;
         std::string path;  // shown and written afterwards; empty: none chosen
     };
     const Case cases[] = {
-        // typed       answers                asked       path
-        {"plan", {MessageAnswer::No}, {question}, ""},
-        {"plan.opx", {MessageAnswer::No}, {question}, ""},
-        {"plan.txt", {}, {}, (dir / "plan.txt.opx").string()},
-        {"plan", {MessageAnswer::Yes}, {question}, planOpx},
+        // typed                answers              asked       dialogs  path
+        {{"plan"}, {MessageAnswer::No}, {question}, 2, ""},
+        {{"plan.opx"}, {MessageAnswer::No}, {question}, 2, ""},
+        {{"plan", "fresh"}, {MessageAnswer::No}, {question}, 2, (dir / "fresh.opx").string()},
+        {{"plan.txt"}, {}, {}, 1, (dir / "plan.txt.opx").string()},
+        {{"plan"}, {MessageAnswer::Yes}, {question}, 1, planOpx},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.typed);
+        SCOPED_TRACE(std::string(c.typed.front()) + " of " + std::to_string(c.typed.size()));
         COpExportDlg exporter;
         exporter.show();
         Tick(exporter, 0);
         messages.Clear();
         messages.Script(c.answers);
-        EXPECT_FALSE(ChooseSaveFile(exporter, QString::fromStdString((dir / c.typed).string())));
+        std::vector<QString> names;
+        for (const char* name : c.typed) names.push_back(QString::fromStdString((dir / name).string()));
+        {
+            SaveDialogAnswers answers(names);
+            Press(exporter, "IDC_1057");
+            EXPECT_FALSE(answers.ownBox);
+            EXPECT_EQ(answers.opened, c.fileDialogs);
+        }
         EXPECT_EQ(messages.ShownTexts(), c.asked);
         EXPECT_EQ(Find<QLineEdit>(exporter, "IDC_1056")->text().toStdString(), c.path);
         Press(exporter, "IDOK");

@@ -10,8 +10,11 @@
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <system_error>
 
 #include "exchange/sync/worker_launcher.h"
+#include "platform/report_channel.h"
+#include "platform/report_messages.h"
 
 namespace {
 
@@ -102,6 +105,42 @@ TEST(SyncRunner, DestroyedRunnerStartsNothingAfterTheRunningOne) {
     exchange::Workers().JoinAll();
     std::lock_guard<std::mutex> lock(held.mutex);
     EXPECT_EQ(held.runs, (std::vector<std::string>{"A"}));
+}
+
+// The view waits for a final report of every request it submits; when no
+// thread can be had for the run, that report comes at once and says so.
+TEST(SyncRunner, ARunThatCannotStartEndsWithAFailedReport) {
+    struct Seen {
+        int status;
+        std::string text;
+    };
+    std::vector<Seen> seen;
+    auto window = std::make_shared<platform::HeadlessReportTarget>(
+        [&seen](unsigned message, platform::WParam, platform::LParam lParam) {
+            EXPECT_EQ(message, platform::WM_DATASYNC_REPORT);
+            auto* request = exchange::BlockFrom<exchange::SyncRequest>(lParam);
+            seen.push_back({request->status, request->text});
+            if (request->status != exchange::kReportProgress) delete request;  // as the view does
+        });
+    std::atomic<int> runs{0};
+    SyncRunner runner([&runs](exchange::SyncRequest* r) {
+        ++runs;
+        delete r;
+    });
+    exchange::Workers().SetThreadStarter([](std::function<void()>) -> std::thread {
+        throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
+    });
+    auto request = RequestFor("A");
+    request->window = window;
+    request->message = platform::WM_DATASYNC_REPORT;
+    runner.Submit(std::move(request));
+    exchange::Workers().SetThreadStarter({});
+    window->Close();
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen.front().status, exchange::kReportFailed);
+    EXPECT_EQ(seen.front().text, exchange::kWorkerNotStartedText);
+    EXPECT_TRUE(runner.IsIdle());
+    EXPECT_EQ(runs, 0);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <QTableWidget>
 #include <QTimer>
 
+#include "core/data/database.h"
 #include "core/wizard/report_texts.h"
 #include "core/wizard/search_progress.h"
 #include "core/wizard/strategy_save.h"
@@ -303,6 +304,49 @@ TEST_F(WizardTest, ClosingDuringARunStopsAndJoinsTheWorker) {
     EXPECT_FALSE(c.keepRunning);
     // No deadlock above, and the worker's thread ends by itself.
     EXPECT_TRUE(QTest::qWaitFor([] { return exchange::Workers().RunningCount() == 0; }, 10000));
+}
+
+// Whether the label shows its text as written, mark-up and all, as QLabel
+// decides it.
+bool ShowsLiterally(const QLabel* label) {
+    return label->textFormat() == Qt::PlainText ||
+           (label->textFormat() == Qt::AutoText && !Qt::mightBeRichText(label->text()));
+}
+
+// The stock's name comes from the server's code list: mark-up in it is
+// part of the name, never drawn or fetched.
+TEST_F(WizardTest, SearchStatusShowsTheStockNameAsWritten) {
+    struct Case {
+        const char* code;
+        const char* name;
+    };
+    const Case cases[] = {
+        // code     name from the code list
+        {"600001", "<b>平安</b>银行"},
+        {"600002", "<img src=x>"},
+    };
+    for (const Case& c : cases) {
+        testsupport::AddDailyBars("SS", c.code, testsupport::MakeBarLines(60, 20200101));
+        ASSERT_TRUE(
+            g_Database.Run("INSERT INTO STOCKCODE (DDATE, MARKET, CODE, ABBR, PINYIN, PTYPE) "
+                           "VALUES (1, 'SS', ?, ?, 'PAYH', 1)",
+                           {std::string(c.code), std::string(c.name)}));
+    }
+    g_DataCenter.LoadCodeList();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(g_DataCenter.LoadStock(c.code, "SS"));
+        ASSERT_EQ(g_DataCenter.Name(), c.name);
+        OpenWizard();
+        Click("IDC_12324");
+        const auto* status = Control<QLabel>(skynet, "IDC_1022");
+        ASSERT_NE(status, nullptr);
+        const std::string shown = Str(status->text());
+        EXPECT_EQ(shown.rfind(std::string(c.code) + " " + c.name + " ", 0), 0u) << shown;
+        EXPECT_TRUE(ShowsLiterally(status));
+        wizard.reset();  // stops the run and waits for the worker
+        EXPECT_TRUE(QTest::qWaitFor([] { return exchange::Workers().RunningCount() == 0; }, 10000));
+    }
 }
 
 // What the view does around the wizard: keep the signal series, run the
