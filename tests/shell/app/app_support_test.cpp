@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <system_error>
@@ -379,6 +380,9 @@ TEST(UpdateHandOver, NameHeldByAnotherUserStillReachesTheUpdater) {
     if (::geteuid() != 0) GTEST_SKIP() << "needs root to act as another user";
     constexpr uid_t kNobody = 65534;
     const std::string name = "/tw-handover-held-test-" + std::to_string(::getpid());
+    // The other user's block goes at the end, however the test ends.
+    const std::unique_ptr<const std::string, void (*)(const std::string*)> removeAtEnd(
+        &name, [](const std::string* held) { ::shm_unlink(held->c_str()); });
     const pid_t child = ::fork();
     if (child == 0) {
         if (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) ::_exit(2);
@@ -415,7 +419,6 @@ TEST(UpdateHandOver, NameHeldByAnotherUserStillReachesTheUpdater) {
     ASSERT_EQ(::fstat(fd, &info), 0);
     ::close(fd);
     EXPECT_EQ(info.st_uid, kNobody);
-    ::shm_unlink(name.c_str());
 }
 
 // With no block at all the updater is not started, and standard error says why.
