@@ -7,7 +7,7 @@
 
 #include "shell/common/dialog_units.h"
 #include "shell/common/labels.h"
-#include "shell/view/home_list_ctrl.h"
+#include "shell/view/color_ref_qt.h"
 #include "shell/view/signal_window_texts.h"
 
 namespace {

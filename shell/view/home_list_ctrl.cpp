@@ -9,8 +9,6 @@
 #include "shell/view/home_scrollbars.h"
 #include "shell/view/view_geometry.h"
 
-QColor ToQColor(std::uint32_t c) { return QColor(RedOf(c), GreenOf(c), BlueOf(c)); }
-
 namespace {
 
 constexpr int kHomeListId = 32773;

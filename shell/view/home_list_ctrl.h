@@ -9,6 +9,7 @@
 #include <QStyledItemDelegate>
 #include <QTableWidget>
 
+#include "shell/view/color_ref_qt.h"
 #include "shell/view/home_list_rows.h"
 
 class CHomeVerticleScrollbar;
@@ -79,5 +80,3 @@ private:
     CHomeVerticleScrollbar* verticalBar_ = nullptr;
     CHomeHorizontalScrollbar* horizontalBar_ = nullptr;
 };
-
-QColor ToQColor(std::uint32_t colorRef);
