@@ -185,7 +185,7 @@ bool OpenWebAddress(std::string_view address, const std::filesystem::path& opene
     const std::optional<std::string> form = OpenableWebAddress(address);
     std::string why;
     if (!form)
-        why = "the address is not an openable web address";
+        why = kNotOpenableAddressReason;
     else if (!LaunchChild(opener, {*form}, std::move(onExit)))
         why = opener.string() + (::access(opener.c_str(), F_OK) != 0 ? " is missing" : " cannot be started");
     if (whyNot != nullptr) *whyNot = why;

@@ -48,6 +48,10 @@ inline constexpr char kWebOpener[] = "/usr/bin/xdg-open";
 // and '}' never reach the opener.
 std::optional<std::string> OpenableWebAddress(std::string_view address);
 
+// Why an address has no openable form, as OpenWebAddress and the browser
+// popup say it: one text, so a caller trying both can say it once.
+inline constexpr char kNotOpenableAddressReason[] = "the address is not an openable web address";
+
 // True when OpenableWebAddress gives a form.
 bool IsOpenableWebAddress(std::string_view address);
 

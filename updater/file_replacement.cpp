@@ -194,8 +194,9 @@ ReplacementResult ReplaceFiles(const Md5Map& pending, const std::string& appDir,
         };
         const bool copied = FoldersAreReal(appDir, path, true, &touched) && !IsDirectory(target) &&
                             CopyVerified(staged, target, md5, {RegularFileMode(target, 07777), programMode}, renaming);
-        if (copied) touched.insert(fs::path(target).parent_path().string());
-        if (!copied) {
+        if (copied) {
+            touched.insert(fs::path(target).parent_path().string());
+        } else {
             std::fprintf(stderr, "%s: not replaced\n", path.c_str());
             result.allCopied = false;
         }

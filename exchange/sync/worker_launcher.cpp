@@ -1,7 +1,6 @@
 #include "exchange/sync/worker_launcher.h"
 
-#include <new>
-#include <system_error>
+#include <exception>
 
 #include "platform/signal_stack.h"
 
@@ -26,11 +25,8 @@ bool WorkerLauncher::Start(std::function<void()> routine) {
     };
     try {
         worker->thread = starter_ ? starter_(std::move(body)) : std::thread(std::move(body));
-    } catch (const std::system_error&) {
-        workers_.pop_back();  // never ran: nobody will mark it finished
-        return false;
-    } catch (const std::bad_alloc&) {
-        workers_.pop_back();
+    } catch (const std::exception&) {  // std::system_error, std::bad_alloc
+        workers_.pop_back();           // never ran: nobody will mark it finished
         return false;
     }
     return true;

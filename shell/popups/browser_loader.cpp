@@ -39,7 +39,7 @@ bool ShowPageInPopup(QWidget* frame, QDialog*& popup, const std::string& url, st
     const char* why = nullptr;
     popups::CreatePagePopupFunction create = nullptr;
     if (!platform::IsOpenableWebAddress(url))
-        why = "the address is not an openable web address";
+        why = platform::kNotOpenableAddressReason;
     else if (!EmbeddedBrowserCanStart())
         why = "the embedded browser cannot start as root";
     else if ((create = popups::LoadBrowserModule()) == nullptr)
